@@ -1,0 +1,7 @@
+find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)
+find_library(TINYXML_LIBRARY NAMES tinyxml REQUIRED)
+if(NOT TARGET velmor_tinyxml)
+  add_library(velmor_tinyxml INTERFACE)
+  target_include_directories(velmor_tinyxml INTERFACE ${TINYXML_INCLUDE_DIR})
+  target_link_libraries(velmor_tinyxml INTERFACE ${TINYXML_LIBRARY})
+endif()

@@ -1,0 +1,16 @@
+# Keys and passphrases are settings: a build-time default here, overridable at run time by the
+# environment variable of the same name. They are never logged or printed.
+set(VELMOR_SCRIPT_KEY "q7Rz!mK2#vT9@pL4%wX8^nB3&cJ6*hF1(dS5)gA0-eY7_uI2+oP9=tW4k" CACHE STRING
+    "RC4 key of scripts and packed data (57 printable ASCII characters)")
+set(VELMOR_DB_KEY "Vm7#kQ2pX9!rT4wZ8@nL3cB6^hF1jD5sG0aY7eU" CACHE STRING
+    "Passphrase of the encrypted game-data databases (40 printable ASCII characters)")
+set(VELMOR_SETTINGS_SUFFIX "Kx9#Pq2!Lm7" CACHE STRING
+    "Fixed suffix of the settings store's cipher keys (11 characters)")
+
+foreach(_setting VELMOR_SCRIPT_KEY VELMOR_DB_KEY VELMOR_SETTINGS_SUFFIX)
+  string(REPLACE "\\" "\\\\" _escaped "${${_setting}}")
+  string(REPLACE "\"" "\\\"" _escaped "${_escaped}")
+  set(${_setting}_ESCAPED "${_escaped}")
+endforeach()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in
+               ${CMAKE_BINARY_DIR}/generated/velmor/BuildSettings.h @ONLY)

@@ -1,0 +1,21 @@
+find_package(GTest REQUIRED)
+
+# velmor_gtest(<name> SOURCES <files>... [LIBS <targets>...])
+function(velmor_gtest name)
+  cmake_parse_arguments(G "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${G_SOURCES})
+  target_link_libraries(${name} PRIVATE ${G_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_compile_definitions(${name} PRIVATE
+    VELMOR_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+    VELMOR_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# velmor_lua_test(<name> <file.lua>): runs a Lua test file in a prepared Lua engine.
+function(velmor_lua_test name file)
+  add_test(NAME lua.${name} COMMAND velmor-lua-test ${file}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(lua.${name} PROPERTIES TIMEOUT 300)
+endfunction()

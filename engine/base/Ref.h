@@ -1,0 +1,64 @@
+#pragma once
+
+namespace engine {
+
+// Reference-counted engine object. Count 1 at construction; release deletes at 0.
+// Every object has a process-wide unique id and a script-id slot: when the object is bound to a
+// Lua value, the slot is non-zero, and the destroy hook empties that Lua value in the destructor.
+class Ref {
+ public:
+  virtual ~Ref();
+
+  void retain();
+  void release();
+  Ref* autorelease();
+  unsigned int retainCount() const { return m_referenceCount; }
+
+  unsigned int getID() const { return m_ID; }
+  int getScriptID() const { return m_scriptID; }
+  void setScriptID(int id) { m_scriptID = id; }
+
+  // Called from ~Ref for objects whose script-id slot is set (installed by the Lua engine).
+  using DestroyHook = void (*)(Ref* object);
+  static void setDestroyHook(DestroyHook hook);
+
+ protected:
+  Ref();
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+
+ private:
+  unsigned int m_referenceCount = 1;
+  unsigned int m_ID;
+  int m_scriptID = 0;
+};
+
+// Engine-style two-phase creation: allocate, init, autorelease; null when init fails.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+  T* object = new T();
+  if (object->init(static_cast<Args&&>(args)...)) {
+    object->autorelease();
+    return object;
+  }
+  delete object;
+  return nullptr;
+}
+
+}  // namespace engine
+
+#define ENGINE_SAFE_RETAIN(p) \
+  do {                        \
+    if (p) (p)->retain();     \
+  } while (0)
+#define ENGINE_SAFE_RELEASE(p) \
+  do {                         \
+    if (p) (p)->release();     \
+  } while (0)
+#define ENGINE_SAFE_RELEASE_NULL(p) \
+  do {                              \
+    if (p) {                        \
+      (p)->release();               \
+      (p) = nullptr;                \
+    }                               \
+  } while (0)
