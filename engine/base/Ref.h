@@ -14,6 +14,9 @@ class Ref {
   Ref* autorelease();
   unsigned int retainCount() const { return m_referenceCount; }
 
+  // Per-frame update for objects registered with the scheduler (nodes and managers override it).
+  virtual void update(float dt) { (void)dt; }
+
   unsigned int getID() const { return m_ID; }
   int getScriptID() const { return m_scriptID; }
   void setScriptID(int id) { m_scriptID = id; }
@@ -45,7 +48,14 @@ T* createAutoreleased(Args&&... args) {
   return nullptr;
 }
 
+// Selector forms used by the scheduler, the notification centre and callbacks.
+using SEL_SCHEDULE = void (Ref::*)(float);
+using SEL_CallFuncO = void (Ref::*)(Ref*);
+
 }  // namespace engine
+
+#define schedule_selector(_SELECTOR) static_cast<engine::SEL_SCHEDULE>(&_SELECTOR)
+#define callfuncO_selector(_SELECTOR) static_cast<engine::SEL_CallFuncO>(&_SELECTOR)
 
 #define ENGINE_SAFE_RETAIN(p) \
   do {                        \
