@@ -30,13 +30,11 @@ void AudioEngine::preloadBackgroundMusic(const std::string& path) {
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
   std::lock_guard<std::mutex> lock(m_mutex);
   recordLocked("playBackgroundMusic", path, loop, 0);
-  // The music playing so far stops either way.
-  m_musicPlaying = false;
-  m_musicPaused = false;
-  m_musicPath.clear();
+  // A missing file changes nothing: the music playing so far continues.
   if (!fileExistsLocked(path, "playBackgroundMusic")) return;
   m_musicPath = path;
   m_musicPlaying = true;
+  m_musicPaused = false;
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {

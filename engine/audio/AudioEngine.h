@@ -17,7 +17,7 @@ struct AudioCall {
 
 // Sound for the game, as a recorder: it checks that files exist (paths resolve through
 // FileUtils), keeps the playing state and every call, and plays nothing. A missing file is
-// logged; it gives effect id 0 and does not start the music.
+// logged; it gives effect id 0, and music that plays keeps playing.
 class AudioEngine {
  public:
   static AudioEngine* getInstance();

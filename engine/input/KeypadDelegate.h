@@ -3,11 +3,12 @@
 namespace engine {
 
 // Receives the device's back and menu keys through the KeyDispatcher.
+// Virtual slots: back key, menu key, then the destructor.
 class KeypadDelegate {
  public:
-  virtual ~KeypadDelegate() = default;
   virtual void keyBackClicked() {}
   virtual void keyMenuClicked() {}
+  virtual ~KeypadDelegate() = default;
 };
 
 }  // namespace engine

@@ -72,13 +72,18 @@ TEST_F(AudioEngineTest, BackgroundMusicStates) {
   EXPECT_TRUE(audio->calls().empty());
 }
 
-TEST_F(AudioEngineTest, MissingMusicIsLoggedAndStopsThePreviousOne) {
-  audio->playBackgroundMusic("bgm/battle.mp3", true);
+TEST_F(AudioEngineTest, MissingMusicIsLoggedAndThePreviousOneContinues) {
   audio->playBackgroundMusic("bgm/missing.mp3", false);
   EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+  lines.clear();
+  audio->playBackgroundMusic("bgm/battle.mp3", true);
+  audio->playBackgroundMusic("bgm/missing.mp3", false);
+  EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+  EXPECT_EQ(audio->getBackgroundMusicPath(), "bgm/battle.mp3");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("bgm/missing.mp3"), std::string::npos);
-  EXPECT_EQ(callNames(), (std::vector<std::string>{"playBackgroundMusic", "playBackgroundMusic"}));
+  EXPECT_EQ(callNames(), (std::vector<std::string>{"playBackgroundMusic", "playBackgroundMusic",
+                                                    "playBackgroundMusic"}));
 }
 
 TEST_F(AudioEngineTest, EffectIdsAndStates) {
