@@ -51,6 +51,22 @@ bool leavesDestination(const std::string& name) {
   return false;
 }
 
+// An archive of no entries is its end record alone. minizip's search for that record never
+// looks at offset 0, so it cannot open such an archive; it is recognised here.
+bool isEmptyArchive(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  unsigned char record[22];
+  const bool read = std::fread(record, 1, sizeof record, f) == sizeof record;
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fclose(f);
+  if (!read) return false;
+  auto u16 = [&](int at) { return record[at] | (record[at + 1] << 8); };
+  return record[0] == 'P' && record[1] == 'K' && record[2] == 5 && record[3] == 6 &&
+         u16(8) == 0 && u16(10) == 0 && size == 22 + u16(20);
+}
+
 }  // namespace
 
 UncompressRequest::~UncompressRequest() { ENGINE_SAFE_RELEASE(target); }
@@ -109,11 +125,11 @@ bool ZipUncompress::queue(UncompressRequest* request) {
     }
   }
   ++m_pendingCount;
-  if (m_helper == nullptr) {
-    m_helper = new UHelper();
-    engine::Director::getInstance()->getScheduler()->scheduleUpdateForTarget(m_helper, 0, true);
-  }
-  engine::Director::getInstance()->getScheduler()->resumeTarget(m_helper);
+  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+  if (m_helper == nullptr) m_helper = new UHelper();
+  // Registered once; again only when the scheduler was emptied meanwhile.
+  if (!scheduler->isUpdateScheduled(m_helper)) scheduler->scheduleUpdateForTarget(m_helper, 0, true);
+  scheduler->resumeTarget(m_helper);
   if (startWorker) {
     try {
       // The worker retires by itself when the list is empty; nobody joins it.
@@ -181,6 +197,13 @@ void ZipUncompress::unpack(UncompressRequest* request) {
   };
 
   unzFile zip = unzOpen64(zipPath.c_str());
+  if (zip == nullptr && isEmptyArchive(zipPath)) {
+    engine::log("start uncompressing");
+    send(UncompressMessage::Begin, 0, std::string());
+    engine::log("end uncompressing");
+    send(UncompressMessage::End, 0, std::string());
+    return;
+  }
   if (zip == nullptr) {
     engine::log("can not open downloaded zip file %s", zipPath.c_str());
     send(UncompressMessage::Error, 0, std::string());
