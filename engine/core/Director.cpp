@@ -32,7 +32,11 @@ bool Director::tick(float dt) {
 
 bool Director::mainLoop() {
   if (m_ended) return false;
-  if (!m_animating) return true;
+  if (!m_animating) {
+    // No frame; a paced loop still waits one interval instead of spinning.
+    if (m_realtime) std::this_thread::sleep_for(std::chrono::duration<double>(m_animationInterval));
+    return true;
+  }
   double dt = m_animationInterval;
   if (m_realtime) {
     using Clock = std::chrono::steady_clock;

@@ -34,7 +34,8 @@ class Director : public Ref {
   // One frame of dt seconds; false (and nothing happens) while the animation is stopped or after
   // end().
   bool tick(float dt);
-  // One frame by the clock; false once the director has ended.
+  // One frame by the clock; false once the director has ended. While the animation is stopped
+  // it runs no frame (in real-time mode it waits one interval) and returns true.
   bool mainLoop();
   // Frames until end(), until the animation stops (nothing in the loop could start it again),
   // or until maxFrames frames or maxSeconds seconds of frame time have run (0 = no limit).

@@ -33,14 +33,18 @@ void Scheduler::insertUpdate(std::unique_ptr<UpdateEntry> entry) {
   m_updates.insert(pos, std::move(entry));
 }
 
+bool Scheduler::pausedStateFor(Ref* target, bool requested) const {
+  if (UpdateEntry* entry = findUpdate(target)) return entry->paused;
+  if (TimerTarget* entry = findTimers(target)) return entry->paused;
+  return requested;
+}
+
 void Scheduler::scheduleUpdateForTarget(Ref* target, int priority, bool paused) {
   ENGINE_ASSERT(target != nullptr, "scheduleUpdateForTarget: target must not be null");
   if (!target) return;
+  paused = pausedStateFor(target, paused);
   if (UpdateEntry* existing = findUpdate(target)) {
-    if (existing->priority == priority) {
-      existing->paused = paused;
-      return;
-    }
+    if (existing->priority == priority) return;
     existing->dead = true;
     m_needsPurge = true;
   }
@@ -81,6 +85,7 @@ void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float inter
 
   TimerTarget* entry = findTimers(target);
   if (!entry) {
+    paused = pausedStateFor(target, paused);
     auto created = std::unique_ptr<TimerTarget>(new TimerTarget{target, paused, false, {}});
     entry = created.get();
     m_timerTargets.push_back(std::move(created));

@@ -45,12 +45,13 @@ class Scheduler {
 
   void update(float dt);
 
+  // `paused` (in both schedule calls) applies when the target has no entries yet; otherwise the
+  // new entry takes the target's current state (pauseTarget / resumeTarget).
   // Per-frame Ref::update(dt) of the target. A target has at most one update entry: scheduling
-  // again changes its priority and paused state.
+  // again changes its priority.
   void scheduleUpdateForTarget(Ref* target, int priority, bool paused);
   void unscheduleUpdateForTarget(Ref* target);
 
-  // `paused` applies when the target has no entries yet; otherwise the target keeps its state.
   void scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat,
                         float delay, bool paused);
   void scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, bool paused);
@@ -95,6 +96,7 @@ class Scheduler {
   };
 
   UpdateEntry* findUpdate(Ref* target) const;
+  bool pausedStateFor(Ref* target, bool requested) const;
   TimerTarget* findTimers(Ref* target) const;
   void purgeDead();
   void insertUpdate(std::unique_ptr<UpdateEntry> entry);

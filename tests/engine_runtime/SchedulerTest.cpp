@@ -152,8 +152,11 @@ TEST_F(SchedulerTest, PausedTargetWaitsAndItsTimersDoNotAdvance) {
   run(3);
   scheduler.pauseTarget(p);
   EXPECT_TRUE(scheduler.isTargetPaused(p));
+  // New entries of a paused target wait with it.
+  scheduler.scheduleSelector(schedule_selector(Probe::tickB), p, 0, false);
   run(10);
   EXPECT_EQ(p->frames, (std::vector<int>{1, 2, 3}));  // updates only, before the pause
+  scheduler.unscheduleSelector(schedule_selector(Probe::tickB), p);
   scheduler.resumeTarget(p);
   run(3);
   // The timer had 3 frames before the pause and needs 3 more.
