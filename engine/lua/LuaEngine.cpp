@@ -3,14 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <lua.hpp>
 #include <tolua++.h>
 
 #include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
 #include "engine/lua/ProtobufStub.h"
 
@@ -196,15 +195,18 @@ int LuaEngine::executeString(const char* codes) {
 int LuaEngine::executeScriptFile(const char* filename) {
   lua_State* L = m_state;
   int base = lua_gettop(L);
-  std::string path = filename ? filename : "";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  FileUtils* files = FileUtils::getInstance();
+  std::string path = files->fullPathForFilename(filename ? filename : "");
+  unsigned long size = 0;
+  unsigned char* data = files->getFileData(path, "rb", &size);
+  if (!data) {
     log("[LUA ERROR] cannot open script file '%s'", path.c_str());
     return 0;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string chunkName = "@" + path;
-  if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) != 0) {
+  int status = luaL_loadbuffer(L, reinterpret_cast<const char*>(data), size, chunkName.c_str());
+  delete[] data;
+  if (status != 0) {
     log("[LUA ERROR] %s", errorText(L).c_str());
     lua_settop(L, base);
     return 0;
