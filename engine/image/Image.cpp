@@ -11,6 +11,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -74,6 +75,27 @@ Image::Format Image::detectFormat(const unsigned char* data, size_t length) {
     return Format::TIFF;
   }
   return Format::UNKNOWN;
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+  clear();
+  if (path.empty()) {
+    engine::log("Image: no picture file named");
+    return false;
+  }
+  FileUtils* files = FileUtils::getInstance();
+  const std::string fullPath = files->fullPathForFilename(path);
+  unsigned long size = 0;
+  unsigned char* data = files->getFileData(fullPath, "rb", &size);
+  if (!data || size == 0) {
+    delete[] data;
+    engine::log("Image: cannot read picture file %s", fullPath.c_str());
+    return false;
+  }
+  const bool ok = initWithImageData(data, size, Format::UNKNOWN);
+  delete[] data;
+  if (!ok) engine::log("Image: cannot decode picture file %s", fullPath.c_str());
+  return ok;
 }
 
 bool Image::initWithImageData(const unsigned char* data, size_t length, Format format) {
