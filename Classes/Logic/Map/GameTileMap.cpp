@@ -81,8 +81,10 @@ bool Map::canMove(int x, int row) const {
 }
 
 bool Map::isRectangleEmpty(Rectangle rect) const {
-  if (m_foreLayer && !m_foreLayer->isRectangleEmptyQuick(rect)) return false;
-  return m_deadLayer ? m_deadLayer->isRectangleEmptyQuick(rect) : true;
+  if (m_foreLayer && !m_foreLayer->cornersEmpty(rect.x, rect.y, rect.width, rect.height)) {
+    return false;
+  }
+  return m_deadLayer ? m_deadLayer->cornersEmpty(rect.x, rect.y, rect.width, rect.height) : true;
 }
 
 bool Map::dig(int x, int y, Tile* brush, Tile* secondBrush) {

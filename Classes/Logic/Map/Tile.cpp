@@ -102,13 +102,20 @@ bool Tile::init(const char* fileName, bool digable) {
 }
 
 bool Tile::isRectangleEmptyQuick(Rectangle rect) const {
-  rect.intersect(m_bounds);
-  const int maxX = rect.getMaxX();
-  const int minX = rect.getMinX();
-  const int topRow = m_height - rect.getMaxY();
-  const int bottomRow = m_height - rect.getMinY();
-  return isEmpty(maxX, topRow) && isEmpty(minX, topRow) && isEmpty(maxX, bottomRow) &&
-         isEmpty(minX, bottomRow);
+  return cornersEmpty(rect.x, rect.y, rect.width, rect.height);
+}
+
+bool Tile::cornersEmpty(int x, int y, int width, int height) const {
+  // Clipped to the bounds (0, 0, m_width, m_height) as Rectangle::intersect does.
+  int right = x + width < m_width ? x + width : m_width;
+  int top = y + height < m_height ? y + height : m_height;
+  int left = x > 0 ? x : 0;
+  int bottom = y > 0 ? y : 0;
+  if (right < left || top < bottom) right = top = left = bottom = 0;
+  const int topRow = m_height - top;
+  const int bottomRow = m_height - bottom;
+  return isEmpty(right, topRow) && isEmpty(left, topRow) && isEmpty(right, bottomRow) &&
+         isEmpty(left, bottomRow);
 }
 
 bool Tile::isYLineEmpty(int column, int row, int count) const {

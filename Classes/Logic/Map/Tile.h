@@ -9,6 +9,8 @@ class Image;
 namespace zef {
 namespace logic {
 
+class Map;
+
 // One terrain layer as a bitmap of one bit per pixel, built from a picture: a set bit is solid.
 // Image coordinates: column 0 at the left, row 0 the top row. Pixel (c, r) is bit 7 - c % 8 of
 // byte r * m_bw + c / 8; bits of a row beyond the width stay 0.
@@ -53,6 +55,10 @@ class Tile {
   const unsigned char* getData() const { return m_data; }
 
  private:
+  friend class Map;
+  // isRectangleEmptyQuick on the four values, without copying a rectangle.
+  bool cornersEmpty(int x, int y, int width, int height) const;
+
   int m_bh = 0;
   int m_bw = 0;
   unsigned char* m_data = nullptr;
