@@ -1,10 +1,8 @@
 // velmor-host: constructs the application object and drives the frame loop.
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
@@ -36,18 +34,9 @@ std::string withSlash(std::string path) {
 // Runs frames until the scripts end the director or the frame/time limit is reached.
 void runFrames(const host::HostOptions& options) {
   engine::Director* director = engine::Director::getInstance();
-  const double step = director->getAnimationInterval();
-  long limit = options.frames;
-  if (options.seconds >= 0) limit = static_cast<long>(options.seconds / step + 0.5);
-  auto next = std::chrono::steady_clock::now();
-  for (long frame = 0; !director->isEnded() && (limit < 0 || frame < limit); ++frame) {
-    if (options.realtime) {
-      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(step));
-      std::this_thread::sleep_until(next);
-    }
-    director->tick(static_cast<float>(step));
-  }
+  if (options.frames == 0 || options.seconds == 0) return;
+  director->runLoop(options.frames > 0 ? static_cast<unsigned long>(options.frames) : 0,
+                    options.seconds > 0 ? options.seconds : 0);
 }
 
 }  // namespace
