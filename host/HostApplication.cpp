@@ -1,5 +1,7 @@
 #include "host/HostApplication.h"
 
+#include "Classes/Bindings/tolua_Velmor.h"
+#include "engine/bindings/EngineBindings.h"
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/lua/LuaEngine.h"
@@ -8,6 +10,8 @@ namespace host {
 
 bool HostApplication::applicationDidFinishLaunching() {
   engine::LuaEngine* lua = engine::LuaEngine::getInstance();
+  engine::openEngineBindings(lua->getLuaState());
+  tolua_Velmor_open(lua->getLuaState());
   lua->executeString(m_commandLine.c_str());
   engine::FileUtils* files = engine::FileUtils::getInstance();
   std::string start = files->fullPathForFilename("scripts/start.lua");
