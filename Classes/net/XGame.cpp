@@ -252,31 +252,13 @@ void XGame::recv() {
       return;
     }
     m_headerCount += static_cast<uint32_t>(got);
+    // The body is read from the next readable pass on. The header is looked at now, so that a
+    // bad length ends the connection and an empty body completes without waiting for bytes
+    // that may never come.
+    if (m_headerCount == 8 && parseHeader() && m_parsedLength == 0) completeMessage();
     return;
   }
-
-  if (!m_headerParsed) {
-    m_parsedId = readBigEndian32(m_header);
-    m_parsedLength = readBigEndian32(m_header + 4);
-    m_headerParsed = true;
-    m_bodyCount = 0;
-    engine::log("receive event =>%d time:%d!", static_cast<int>(m_parsedId), processorClock());
-    const bool tooLong = m_sequenceNumbering ? m_parsedLength > kMaxPayload + 4
-                                             : m_parsedLength > kMaxPayload;
-    const bool tooShort = m_sequenceNumbering && m_parsedLength < 4;
-    if (tooLong || tooShort) {
-      engine::log("receive event =>%d: body length %u outside the frame limits, disconnecting",
-                  static_cast<int>(m_parsedId), m_parsedLength);
-      lostConnection();
-      return;
-    }
-    if (m_parsedLength > m_capacity.load()) {
-      const uint32_t capacity = (m_parsedLength & ~1023u) + 1024u;
-      delete[] m_body;
-      m_body = new char[capacity];
-      m_capacity = capacity;
-    }
-  }
+  if (!m_headerParsed && !parseHeader()) return;
 
   const uint32_t wanted = m_parsedLength - m_bodyCount;
   if (wanted == 0) {
@@ -290,6 +272,30 @@ void XGame::recv() {
   }
   m_bodyCount += static_cast<uint32_t>(got);
   if (m_bodyCount == m_parsedLength) completeMessage();
+}
+
+bool XGame::parseHeader() {
+  m_parsedId = readBigEndian32(m_header);
+  m_parsedLength = readBigEndian32(m_header + 4);
+  m_headerParsed = true;
+  m_bodyCount = 0;
+  engine::log("receive event =>%d time:%d!", static_cast<int>(m_parsedId), processorClock());
+  const bool tooLong =
+      m_sequenceNumbering ? m_parsedLength > kMaxPayload + 4 : m_parsedLength > kMaxPayload;
+  const bool tooShort = m_sequenceNumbering && m_parsedLength < 4;
+  if (tooLong || tooShort) {
+    engine::log("receive event =>%d: body length %u outside the frame limits, disconnecting",
+                static_cast<int>(m_parsedId), m_parsedLength);
+    lostConnection();
+    return false;
+  }
+  if (m_parsedLength > m_capacity.load()) {
+    const uint32_t capacity = (m_parsedLength & ~1023u) + 1024u;
+    delete[] m_body;
+    m_body = new char[capacity];
+    m_capacity = capacity;
+  }
+  return true;
 }
 
 void XGame::completeMessage() {

@@ -101,6 +101,8 @@ class XGame {
   void queueDisconnected();
   void applyShortConnectionRule();
   void resetReceiveState();
+  // False (and the connection ended) for a length outside the frame limits.
+  bool parseHeader();
   void completeMessage();
   void pause(unsigned int milliseconds);
 
