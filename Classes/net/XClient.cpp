@@ -165,6 +165,10 @@ uint32_t XClient::game_send(double id, const char* data, size_t dataLength, doub
   return sequence;
 }
 
+uint32_t XClient::game_send(double id, const std::string& data, double length, double index) {
+  return game_send(id, data.data(), data.size(), length, index);
+}
+
 void XClient::setReconnect(bool on) { m_game->setAutoReconnect(on); }
 
 void XClient::setHasLoginOneTime(bool on) { m_game->setHasLoginOneTime(on); }

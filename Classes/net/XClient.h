@@ -56,6 +56,7 @@ class XClient : public engine::Ref {
   // request was dropped.
   uint32_t game_send(double id, const char* data, size_t dataLength, double length,
                      double index = -1);
+  uint32_t game_send(double id, const std::string& data, double length, double index = -1);
   void setReconnect(bool on);
   void setHasLoginOneTime(bool on);
   bool getHasLoginOneTime() const;

@@ -189,20 +189,27 @@ void Server::startEcho() {
 void Server::stopEcho() {
   m_echoStop = true;
   if (m_echoThread.joinable()) m_echoThread.join();
+  for (std::thread& t : m_echoPeers) t.join();
+  m_echoPeers.clear();
 }
 
+// Accepts connections and serves each on its own thread.
 void Server::echoLoop() {
   while (!m_echoStop.load()) {
     std::unique_ptr<Peer> peer = accept(20);
     if (!peer) continue;
     m_echoConnections++;
-    while (!m_echoStop.load()) {
-      if (!waitReadable(peer->fd(), 20)) continue;
-      ClientFrame frame;
-      if (!peer->readFrame(frame, 1000)) break;
-      if (!peer->sendAll(serverFrame(frame.id, frame.sequence, frame.payload))) break;
-      m_echoedFrames++;
-    }
+    m_echoPeers.emplace_back([this](std::unique_ptr<Peer> p) { echoPeer(*p); }, std::move(peer));
+  }
+}
+
+void Server::echoPeer(Peer& peer) {
+  while (!m_echoStop.load()) {
+    if (!waitReadable(peer.fd(), 20)) continue;
+    ClientFrame frame;
+    if (!peer.readFrame(frame, 1000)) break;
+    if (!peer.sendAll(serverFrame(frame.id, frame.sequence, frame.payload))) break;
+    m_echoedFrames++;
   }
 }
 

@@ -72,7 +72,7 @@ class Server {
   // Stops listening: later connection attempts are refused.
   void closeListener();
 
-  // Echo mode: a thread accepts connections one after another and echoes their frames.
+  // Echo mode: a thread accepts connections and echoes the frames of each on its own thread.
   void startEcho();
   void stopEcho();
   int echoConnections() const { return m_echoConnections.load(); }
@@ -80,10 +80,12 @@ class Server {
 
  private:
   void echoLoop();
+  void echoPeer(Peer& peer);
 
   int m_listenFd = -1;
   uint16_t m_port = 0;
   std::thread m_echoThread;
+  std::vector<std::thread> m_echoPeers;  // touched by the accepting thread, then by stopEcho
   std::atomic<bool> m_echoStop{false};
   std::atomic<int> m_echoConnections{0};
   std::atomic<long> m_echoedFrames{0};
