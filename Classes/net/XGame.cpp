@@ -322,8 +322,6 @@ void XGame::stop() {
   m_pauseCondition.notify_all();
 }
 
-void XGame::resetStop() { m_stop = false; }
-
 void XGame::pause(unsigned int milliseconds) {
   std::unique_lock<std::mutex> lock(m_pauseMutex);
   m_pauseCondition.wait_for(lock, std::chrono::milliseconds(milliseconds),
