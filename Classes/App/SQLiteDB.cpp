@@ -96,6 +96,29 @@ bool parseAttachWithKey(const std::string& sql, std::string* path, std::string* 
   return sc.literal(path) && sc.word("as") && sc.name(alias) && sc.word("key") && sc.literal(key) && sc.end();
 }
 
+// Texts of the string literals that follow the word KEY anywhere in a statement.
+std::vector<std::string> keyLiterals(const std::string& sql) {
+  std::vector<std::string> keys;
+  Scanner sc{sql};
+  while (sc.i < sql.size()) {
+    size_t save = sc.i;
+    std::string literal;
+    if (sc.word("key") && sc.literal(&literal)) {
+      if (!literal.empty()) keys.push_back(literal);
+      continue;
+    }
+    sc.i = save + 1;
+  }
+  return keys;
+}
+
+std::string redact(std::string message, const std::vector<std::string>& secrets) {
+  for (const std::string& secret : secrets) {
+    for (size_t at; (at = message.find(secret)) != std::string::npos;) message.replace(at, secret.size(), "***");
+  }
+  return message;
+}
+
 char* copyText(const unsigned char* text) {
   const char* t = text != nullptr ? reinterpret_cast<const char*>(text) : "";
   size_t n = std::strlen(t);
@@ -157,6 +180,8 @@ bool SQLiteDB::Attach(const char* path, const char* alias, const char* table, bo
 bool SQLiteDB::ExcuteNonQuery(const char* sql) {
   if (sql == nullptr) return false;
   std::string statement = sql;
+  // A key in the statement must not come back in an error text (log line or GetLastErrorMsg).
+  m_secrets = keyLiterals(statement);
   std::string path, alias, key;
   bool keyed = parseAttachWithKey(statement, &path, &alias, &key);
   if (keyed) {
@@ -213,7 +238,7 @@ bool SQLiteDB::RollbackTransaction() {
 
 std::string SQLiteDB::GetLastErrorMsg() const {
   if (m_db == nullptr) return "no database is open";
-  return sqlite3_errmsg(m_db);
+  return redact(sqlite3_errmsg(m_db), m_secrets);
 }
 
 SQLiteRow* SQLiteDB::FetchOne(sqlite3_stmt* statement) {

@@ -76,4 +76,5 @@ class SQLiteDB {
 
   sqlite3* m_db = nullptr;
   std::map<std::string, std::string> m_attachedTables;
+  std::vector<std::string> m_secrets;  // keys of the last statement, kept out of error texts
 };
