@@ -156,11 +156,15 @@ void Dictionary::forEach(
     key.intKey = entry.first;
     snapshot.emplace_back(std::move(key), entry.second);
   }
+  // The dictionary itself stays alive too, should a callback drop the last hold on it.
+  auto* self = const_cast<Dictionary*>(this);
+  self->retain();
   for (auto& item : snapshot) item.second->retain();
   for (auto& item : snapshot) {
     fn(item.first, item.second);
     item.second->release();
   }
+  self->release();
 }
 
 }  // namespace engine

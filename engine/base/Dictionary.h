@@ -64,7 +64,7 @@ class Dictionary : public Ref {
   std::vector<std::string> stringKeys() const;
   std::vector<int> intKeys() const;
   // Calls fn for every entry in iteration order over a snapshot: the callback may change the
-  // dictionary; every object stays alive while its call runs.
+  // dictionary; every object and the dictionary stay alive while the calls run.
   void forEach(const std::function<void(const DictionaryKey& key, Ref* object)>& fn) const;
 
  private:

@@ -136,6 +136,7 @@ TEST_F(DictionaryTest, KeyKindsAreNotMixed) {
 
 TEST_F(DictionaryTest, ForEachMayChangeTheDictionary) {
   Dictionary* d = Dictionary::create();
+  d->retain();
   for (int key = 1; key <= 4; ++key) d->setObject(probe(key * 10), key);
   std::vector<int> seenKeys;
   std::vector<int> seenValues;
@@ -151,6 +152,20 @@ TEST_F(DictionaryTest, ForEachMayChangeTheDictionary) {
   EXPECT_EQ(seenValues, (std::vector<int>{10, 20, 30, 40}));
   EXPECT_EQ(d->intKeys(), (std::vector<int>{99}));
   EXPECT_EQ(deaths, 4);
+  d->release();
+}
+
+TEST_F(DictionaryTest, ForEachKeepsTheDictionaryAliveWhenACallbackDropsIt) {
+  Dictionary* d = Dictionary::create();
+  d->setObject(probe(1), "a");
+  d->setObject(probe(2), "b");
+  int calls = 0;
+  d->forEach([&](const engine::DictionaryKey&, engine::Ref*) {
+    ++calls;
+    engine::AutoreleasePool::getInstance()->clear();  // drains the dictionary's only hold
+  });
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(deaths, 2);
 }
 
 TEST_F(DictionaryTest, CopyHoldsTheSameObjects) {

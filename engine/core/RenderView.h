@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/base/Point.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+
+namespace engine {
+
+// How the design area is fitted into the frame.
+enum class ResolutionPolicy {
+  // The whole design area is visible, scaled uniformly, letter-boxed where the aspect ratio of
+  // the frame differs.
+  SHOW_ALL,
+};
+
+// The screen the director draws into: holds the frame size (pixels) and the design resolution
+// with its policy, and computes the fitting. Drawing comes with the renderer.
+class RenderView : public Ref {
+ public:
+  // The shared view (lives for the process).
+  static RenderView* getInstance();
+
+  RenderView();
+
+  // Both sides must be positive; otherwise the call is refused with a log line.
+  void setFrameSize(float width, float height);
+  const Size& getFrameSize() const { return m_frameSize; }
+
+  void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+  const Size& getDesignResolutionSize() const { return m_designSize; }
+  ResolutionPolicy getResolutionPolicy() const { return m_policy; }
+
+  // In design units: with show-all the whole design area, from (0, 0).
+  Size getVisibleSize() const;
+  Point getVisibleOrigin() const;
+
+  // Frame pixels per design unit.
+  float getScaleX() const { return m_scaleX; }
+  float getScaleY() const { return m_scaleY; }
+  // Where the design area lies in the frame (pixels, from the lower left corner).
+  Point getViewportOrigin() const { return m_viewportOrigin; }
+  Size getViewportSize() const { return m_viewportSize; }
+
+  // Frame and design 960 x 640, show-all.
+  void reset();
+
+ private:
+  void updateFitting();
+
+  Size m_frameSize{960, 640};
+  Size m_designSize{960, 640};
+  ResolutionPolicy m_policy = ResolutionPolicy::SHOW_ALL;
+  float m_scaleX = 1.0f;
+  float m_scaleY = 1.0f;
+  Point m_viewportOrigin{0, 0};
+  Size m_viewportSize{960, 640};
+};
+
+}  // namespace engine

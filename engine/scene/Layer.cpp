@@ -1,0 +1,15 @@
+#include "engine/scene/Layer.h"
+
+#include "engine/core/Director.h"
+
+namespace engine {
+
+Layer* Layer::create() { return createAutoreleased<Layer>(); }
+
+bool Layer::init() {
+  if (!Node::init()) return false;
+  setContentSize(Director::getInstance()->getWinSize());
+  return true;
+}
+
+}  // namespace engine
