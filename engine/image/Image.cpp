@@ -413,13 +413,15 @@ bool Image::decodeTIFF(const unsigned char* data, size_t length) {
   bool ok = false;
   const bool grey = photometric == PHOTOMETRIC_MINISBLACK && (samples == 1 || samples == 2);
   const bool rgb = photometric == PHOTOMETRIC_RGB && (samples == 3 || samples == 4);
-  if (hasPhotometric && bits == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif) &&
-      (grey || rgb)) {
-    // Plain 8-bit strips: samples are taken as stored (alpha not premultiplied).
+  if (hasPhotometric && (bits == 8 || bits == 16) && planar == PLANARCONFIG_CONTIG &&
+      !TIFFIsTiled(tif) && (grey || rgb)) {
+    // Plain strips: samples are taken as stored (alpha not premultiplied); 16-bit samples keep
+    // their high byte.
     const bool alpha = samples == 2 || samples == 4;
+    const size_t bytesPerSample = bits / 8;
     if (allocate(width, height, alpha)) {
       const tmsize_t lineSize = TIFFScanlineSize(tif);
-      if (lineSize >= static_cast<tmsize_t>(width) * samples) {
+      if (lineSize >= static_cast<tmsize_t>(static_cast<size_t>(width) * samples * bytesPerSample)) {
         std::vector<unsigned char> line(static_cast<size_t>(lineSize));
         const int outChannels = alpha ? 4 : 3;
         ok = true;
@@ -430,7 +432,18 @@ bool Image::decodeTIFF(const unsigned char* data, size_t length) {
           }
           unsigned char* out = m_data.data() + static_cast<size_t>(r) * width * outChannels;
           for (uint32_t c = 0; c < width; ++c) {
-            const unsigned char* in = line.data() + static_cast<size_t>(c) * samples;
+            unsigned char in[4];
+            for (uint16_t k = 0; k < samples; ++k) {
+              const size_t at = static_cast<size_t>(c) * samples + k;
+              if (bits == 8) {
+                in[k] = line[at];
+              } else {
+                // 16-bit scanlines come in the machine's byte order.
+                uint16_t wide = 0;
+                std::memcpy(&wide, line.data() + at * 2, 2);
+                in[k] = static_cast<unsigned char>(wide >> 8);
+              }
+            }
             if (grey) {
               out[0] = out[1] = out[2] = in[0];
               if (alpha) out[3] = in[1];
@@ -452,6 +465,8 @@ bool Image::decodeTIFF(const unsigned char* data, size_t length) {
       engine::log("Image: TIFF layout not supported: %s", message);
     } else {
       const bool alpha = extraCount > 0;
+      // The reader premultiplies unassociated alpha; it is divided out again below.
+      const bool unassociated = alpha && extraTypes && extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
       std::vector<uint32_t> raster;
       raster.resize(static_cast<size_t>(width) * height);
       if (TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) &&
@@ -462,7 +477,16 @@ bool Image::decodeTIFF(const unsigned char* data, size_t length) {
           out[0] = static_cast<unsigned char>(TIFFGetR(raster[i]));
           out[1] = static_cast<unsigned char>(TIFFGetG(raster[i]));
           out[2] = static_cast<unsigned char>(TIFFGetB(raster[i]));
-          if (alpha) out[3] = static_cast<unsigned char>(TIFFGetA(raster[i]));
+          if (alpha) {
+            const unsigned int a = TIFFGetA(raster[i]);
+            out[3] = static_cast<unsigned char>(a);
+            if (unassociated && a != 0 && a != 255) {
+              for (int k = 0; k < 3; ++k) {
+                const unsigned int v = (out[k] * 255u + a / 2) / a;
+                out[k] = static_cast<unsigned char>(v > 255 ? 255 : v);
+              }
+            }
+          }
           out += outChannels;
         }
         ok = true;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -135,6 +136,19 @@ TEST_F(MapDataTest, PixelRulesAndPointValues) {
   EXPECT_EQ(data.getPointValue(0, 2), 0);
   data.setPointValue(7, 2, 1, MapData::PicMap(3, 2));  // outside: nothing
   data.setPointValue(1, 9, 0, MapData::PicMap(3, 2));
+
+  // Mended: the mask holds every pixel. 3 x 3 pixels take 2 bytes; the last pixel (bottom right,
+  // map (2, 1)) is the first bit of the second byte.
+  Picture nine(3, 3, true);
+  nine.set(2, 2, 0, 0, 0, 255);
+  const std::string nineFolder = m_folder + "/nine";
+  ASSERT_EQ(mkdir(nineFolder.c_str(), 0700), 0);
+  terrain_test::writeFile(nineFolder + "/fore.png", terrain_test::encodePng(nine));
+  MapData small;
+  ASSERT_TRUE(small.init(nineFolder.c_str()));
+  EXPECT_EQ(small.getMask(), (std::vector<uint8_t>{0xFF, 0x00}));
+  EXPECT_EQ(small.getPointValue(2, 1), 1);
+  EXPECT_EQ(small.getPointValue(1, 1), 0);
 
   // Without alpha the load logs its warning and only near-white is empty.
   Picture rgb(2, 1, false);

@@ -217,6 +217,10 @@ TEST_F(MapTest, LoadingRulesAndMends) {
   names->setObject(engine::String::create(big), "deadName");
   EXPECT_TRUE(fromDict->init(names, false));
   EXPECT_TRUE(fromDict->getBound().equals(Rectangle(0, 0, 120, 50)));
+  // Loading again replaces both layers.
+  EXPECT_TRUE(fromDict->init(big, "", true));
+  EXPECT_EQ(fromDict->getDeadLayer(), nullptr);
+  EXPECT_TRUE(fromDict->getBound().equals(Rectangle(0, 0, 120, 40)));
 
   // The destructor's line.
   lines.clear();

@@ -29,6 +29,12 @@ Map* Map::create() { return new Map(); }
 
 bool Map::init(std::string foreName, std::string deadName, bool canDig) {
   m_canDig = canDig;
+  // A new load replaces whatever an earlier one left.
+  delete m_foreLayer;
+  delete m_deadLayer;
+  m_foreLayer = nullptr;
+  m_deadLayer = nullptr;
+  m_bounds.setRect(0, 0, 0, 0);
   if (foreName.empty() ||
       !engine::FileUtils::getInstance()->isFileExist(
           engine::FileUtils::getInstance()->fullPathForFilename(foreName))) {
@@ -46,7 +52,6 @@ bool Map::init(std::string foreName, std::string deadName, bool canDig) {
     engine::log("Map: cannot load terrain picture %s", foreName.c_str());
     return false;
   }
-  delete m_foreLayer;
   m_foreLayer = fore;
   m_bounds.setRect(0, 0, fore->getWidth(), fore->getHeight());
 
@@ -57,7 +62,6 @@ bool Map::init(std::string foreName, std::string deadName, bool canDig) {
       engine::log("Map: cannot load terrain picture %s", deadName.c_str());
       return false;
     }
-    delete m_deadLayer;
     m_deadLayer = dead;
     m_bounds.width = std::max(fore->getWidth(), dead->getWidth());
     m_bounds.height = std::max(fore->getHeight(), dead->getHeight());
@@ -107,7 +111,7 @@ void Map::print() const {
   if (m_deadLayer) m_deadLayer->printfPic();
 }
 
-int Map::sampleColumns(int first, int last, int y, std::vector<Sample>& samples) const {
+int Map::sampleColumns(int first, int last, int y, std::vector<engine::Point>& samples) const {
   int blocked = 0;
   for (int c = first; c <= last; ++c) {
     for (int sy = y + 8; sy >= y - 7; --sy) {
@@ -115,7 +119,7 @@ int Map::sampleColumns(int first, int last, int y, std::vector<Sample>& samples)
       if (sy == y + 8) {
         ++blocked;
       } else {
-        samples.push_back({static_cast<float>(c), static_cast<float>(sy)});
+        samples.emplace_back(static_cast<float>(c), static_cast<float>(sy));
       }
       break;
     }
@@ -139,7 +143,7 @@ void Map::move(int x, int y, int direction, int maxSteps) {
     float rx = static_cast<float>(x), ry = static_cast<float>(y);
     if (!m_leftSamples.empty()) {
       float sx = 0, sy = 0;
-      for (const Sample& s : m_leftSamples) {
+      for (const engine::Point& s : m_leftSamples) {
         sx += s.x;
         sy += s.y;
       }
@@ -148,7 +152,7 @@ void Map::move(int x, int y, int direction, int maxSteps) {
     }
     if (!m_rightSamples.empty()) {
       float sx = 0, sy = 0;
-      for (const Sample& s : m_rightSamples) {
+      for (const engine::Point& s : m_rightSamples) {
         sx += s.x;
         sy += s.y;
       }

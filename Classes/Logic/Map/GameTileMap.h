@@ -121,21 +121,16 @@ class Map : public engine::Ref {
  private:
   Map();
 
-  struct Sample {
-    float x;
-    float y;
-  };
-
   // Scans the columns [first, last] from y + 8 down to y - 7; returns the blocked count.
-  int sampleColumns(int first, int last, int y, std::vector<Sample>& samples) const;
+  int sampleColumns(int first, int last, int y, std::vector<engine::Point>& samples) const;
   // The margin rule of moveWithAngle with the fighter's floating-point position.
   void walkWithMargins(float x, float y, bool right, int steps);
 
   Tile* m_foreLayer = nullptr;
   Tile* m_deadLayer = nullptr;
   event::MoveEvent* m_moveEvent = nullptr;
-  std::vector<Sample> m_leftSamples;
-  std::vector<Sample> m_rightSamples;
+  std::vector<engine::Point> m_leftSamples;
+  std::vector<engine::Point> m_rightSamples;
   Rectangle m_bounds;
   bool m_canDig = false;
 };

@@ -144,17 +144,18 @@ void Tile::remove(int left, int top, const Tile* brush) {
   const int firstByte = area.x >> 3;
   const int lastByte = (area.getMaxX() - 1) >> 3;
   const int brushBytes = brush->m_bw;
+  // firstByte >= q, so the first brush byte index is never negative.
+  const int firstBrushByte = firstByte - q;
   for (int r = area.y; r < area.getMaxY(); ++r) {
     const unsigned char* brushRow = brush->m_data + static_cast<size_t>(r - top) * brushBytes;
     unsigned char* row = m_data + static_cast<size_t>(r) * m_bw;
-    for (int t = firstByte; t <= lastByte; ++t) {
-      const int b = t - q;
-      unsigned int cut = 0;
-      if (b >= 0 && b < brushBytes) cut |= static_cast<unsigned int>(brushRow[b]) >> s;
-      if (s != 0 && b - 1 >= 0 && b - 1 < brushBytes) {
-        cut |= static_cast<unsigned int>(brushRow[b - 1]) << (8 - s);
-      }
+    unsigned int previous = firstBrushByte > 0 ? brushRow[firstBrushByte - 1] : 0;
+    for (int t = firstByte, b = firstBrushByte; t <= lastByte; ++t, ++b) {
+      const unsigned int current = b < brushBytes ? brushRow[b] : 0;
+      // With s = 0 the spill (previous << 8) has no bits in the low byte.
+      const unsigned int cut = (current >> s) | ((previous << (8 - s)) & 0xFFu);
       row[t] &= static_cast<unsigned char>(~cut);
+      previous = current;
     }
   }
 }
