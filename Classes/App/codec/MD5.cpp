@@ -80,10 +80,14 @@ void MD5::Encode(unsigned char* output, const uint32_t* input, size_t length) {
 }
 
 void MD5::Decode(uint32_t* output, const unsigned char* input, size_t length) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(output, input, length);  // the words are little-endian already
+#else
   for (size_t i = 0, j = 0; j < length; ++i, j += 4) {
     output[i] = static_cast<uint32_t>(input[j]) | (static_cast<uint32_t>(input[j + 1]) << 8) |
                 (static_cast<uint32_t>(input[j + 2]) << 16) | (static_cast<uint32_t>(input[j + 3]) << 24);
   }
+#endif
 }
 
 void MD5::MD5Transform(const unsigned char block[64]) {
