@@ -13,9 +13,12 @@ function(velmor_gtest name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
-# velmor_lua_test(<name> <file.lua>): runs a Lua test file in a prepared Lua engine.
+# velmor_lua_test(<name> <file.lua>): runs a Lua test file (relative to the calling folder) in a
+# prepared Lua engine with the velmor-lua-test runner (tests/lua_runner). The runner target is
+# named through a generator expression, so test folders may come before the runner's.
 function(velmor_lua_test name file)
-  add_test(NAME lua.${name} COMMAND velmor-lua-test ${file}
+  get_filename_component(_file ${file} ABSOLUTE)
+  add_test(NAME lua.${name} COMMAND $<TARGET_FILE:velmor-lua-test> ${_file}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(lua.${name} PROPERTIES TIMEOUT 300)
 endfunction()

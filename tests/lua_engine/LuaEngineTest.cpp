@@ -8,8 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Array.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/String.h"
+#include "engine/bindings/EngineBindings.h"
+#include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
+#include "engine/scene/Node.h"
 
 using engine::LuaEngine;
 
@@ -144,8 +150,11 @@ TEST_F(LuaEngineTest, ErrorWithoutTracebackIsLoggedAndLaterCallsWork) {
   EXPECT_NE(log.lines().back().find("bad 1"), std::string::npos) << log.lines().back();
   m_engine->pushInt(21);
   EXPECT_EQ(m_engine->executeFunctionByHandler(working, 1), 42);
+  engine::setLogToStderr(false);
   m_engine->pushInt(2);
   EXPECT_EQ(m_engine->executeFunctionByHandler(failing, 1), 0);
+  engine::setLogToStderr(true);
+  EXPECT_EQ(log.count("[LUA ERROR] "), 2);
   EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -277,6 +286,12 @@ TEST_F(LuaEngineTest, ScriptFilesAndSearchPaths) {
   EXPECT_EQ(std::string(lua_tostring(L, -1)), before + ";" + dir + "/?.lua");
   lua_pop(L, 2);
   EXPECT_EQ(m_engine->executeScriptFile((dir + "/main.lua").c_str()), 42);
+  // relative names resolve through the file utilities' search paths
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  std::vector<std::string> savedPaths = files->getSearchPaths();
+  files->setSearchPaths({dir + "/"});
+  EXPECT_EQ(m_engine->executeScriptFile("main.lua"), 42);
+  files->setSearchPaths(savedPaths);
   LogCapture log;
   engine::setLogToStderr(false);
   EXPECT_EQ(m_engine->executeScriptFile((dir + "/broken.lua").c_str()), 0);
@@ -310,6 +325,100 @@ TEST_F(LuaEngineTest, ScriptValuesBecomeTables) {
   m_engine->pushLuaValueArray(list);
   EXPECT_EQ(m_engine->executeFunctionByHandler(count, 1), 3);
   EXPECT_EQ(lua_gettop(L), 0);
+}
+
+// ---- engine objects, with the engine's binding module open ------------------------------------
+
+class LuaObjectTest : public LuaEngineTest {
+ protected:
+  void SetUp() override {
+    LuaEngineTest::SetUp();
+    engine::openEngineBindings(L);
+  }
+  void TearDown() override {
+    engine::AutoreleasePool::getInstance()->clear();
+    LuaEngineTest::TearDown();
+  }
+};
+
+TEST_F(LuaObjectTest, AScriptFillsANativeArray) {
+  using engine::LuaValue;
+  engine::Array* array = engine::Array::create();
+  array->addObject(engine::String::create("greeting"));
+  int id = handlerFor(
+      "function(name, value) local a = value.out"
+      " local key = tolua.cast(a:objectAtIndex(0), 'String'):getCString()"
+      " a:addObject(engine.String:create(name .. ':' .. key)) return a:count() end");
+  engine::LuaValueDict dict;
+  dict["out"] = LuaValue::objectValue(array, "Array");
+  m_engine->pushString("lang");
+  m_engine->pushLuaValueDict(dict);
+  EXPECT_EQ(m_engine->executeFunctionByHandler(id, 2), 2);
+  ASSERT_EQ(array->count(), 2u);
+  auto* text = dynamic_cast<engine::String*>(array->objectAtIndex(1));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getString(), "lang:greeting");
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(LuaObjectTest, OneLuaValuePerObject) {
+  engine::Node* node = engine::Node::create();
+  int same = handlerFor("function(a, b, c) return rawequal(a, b) and rawequal(b, c) end");
+  m_engine->pushObject(node, "Node");
+  m_engine->pushObject(node, "Ref");
+  m_engine->pushLuaValue(engine::LuaValue::objectValue(node, ""));
+  EXPECT_EQ(m_engine->executeFunctionByHandler(same, 3), 1);
+  EXPECT_NE(node->getScriptID(), 0);
+  int type = handlerFor("function(a) return tolua.type(a) == 'Node' end");
+  m_engine->pushObject(node, "Ref");
+  EXPECT_EQ(m_engine->executeFunctionByHandler(type, 1), 1);
+  // an unknown type name falls back to Ref (with a log line)
+  engine::setLogToStderr(false);
+  m_engine->pushObject(node, "NoSuchType");
+  engine::setLogToStderr(true);
+  EXPECT_EQ(lua_type(L, -1), LUA_TUSERDATA);
+  lua_pop(L, 1);
+  m_engine->pushObject(nullptr, "Node");
+  EXPECT_TRUE(lua_isnil(L, -1));
+  lua_pop(L, 1);
+}
+
+TEST_F(LuaObjectTest, ADestroyedObjectRaisesTheNullSelfErrorInLua) {
+  engine::Node* node = new engine::Node();
+  int keep = handlerFor("function(n) kept = n n:setTag(5) return n:getTag() end");
+  m_engine->pushObject(node, "Node");
+  EXPECT_EQ(m_engine->executeFunctionByHandler(keep, 1), 5);
+  node->release();  // destroyed while Lua still holds its value
+  LogCapture log;
+  engine::setLogToStderr(false);
+  EXPECT_EQ(m_engine->executeString("return kept:getTag()"), 0);
+  engine::setLogToStderr(true);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0], "[LUA ERROR] invalid 'self' in function 'getTag'");
+  // a new object is never confused with the destroyed one's value
+  engine::Node* fresh = new engine::Node();
+  m_engine->pushObject(fresh, "Node");
+  lua_getglobal(L, "kept");
+  EXPECT_FALSE(lua_rawequal(L, -1, -2));
+  lua_pop(L, 2);
+  fresh->release();
+  // objects pushed and then collected by Lua before they die are fine as well
+  engine::Node* other = new engine::Node();
+  m_engine->pushObject(other, "Node");
+  lua_pop(L, 1);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  other->release();
+  EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(LuaObjectTest, ObjectsOutliveTheState) {
+  engine::Node* node = new engine::Node();
+  m_engine->pushObject(node, "Node");
+  LuaEngine::destroyInstance();  // state closed while the object lives
+  m_engine = LuaEngine::getInstance();
+  L = m_engine->getLuaState();
+  node->release();  // must not touch the closed state
+  EXPECT_EQ(m_engine->executeString("return 1"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+#include "engine/bindings/ToluaSupport.h"
+
+#include <cstring>
+
+#include "engine/log/Log.h"
+#include "engine/lua/LuaEngine.h"
+
+namespace engine {
+namespace {
+
+// True when the registered type is Ref or derives from it (tolua++ records every base of a
+// class in registry.tolua_super[mt]).
+bool isEngineObjectType(lua_State* L, const char* type) {
+  if (std::strcmp(type, "Ref") == 0 || std::strcmp(type, "const Ref") == 0) return true;
+  int top = lua_gettop(L);
+  bool result = false;
+  luaL_getmetatable(L, type);
+  if (lua_istable(L, -1)) {
+    lua_pushstring(L, "tolua_super");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+      lua_pushvalue(L, -2);
+      lua_rawget(L, -2);
+      if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "Ref");
+        result = lua_toboolean(L, -1) != 0;
+        if (!result) {
+          lua_getfield(L, -2, "const Ref");
+          result = lua_toboolean(L, -1) != 0;
+        }
+      }
+    }
+  }
+  lua_settop(L, top);
+  return result;
+}
+
+}  // namespace
+
+void toluaPushUsertype(lua_State* L, void* value, const char* type) {
+  if (!value) {
+    lua_pushnil(L);
+    return;
+  }
+  if (isEngineObjectType(L, type)) {
+    LuaEngine::pushObject(L, static_cast<Ref*>(value), type);
+    return;
+  }
+  luaL_getmetatable(L, type);
+  bool known = lua_istable(L, -1);
+  lua_pop(L, 1);
+  if (!known) {
+    log("[LUA ERROR] unknown script type '%s': pushed as nil", type);
+    lua_pushnil(L);
+    return;
+  }
+  tolua_pushusertype(L, value, type);
+}
+
+void* toluaToUsertype(lua_State* L, int narg, void* def) {
+  if (lua_gettop(L) < (narg < 0 ? -narg : narg)) return def;
+  void* value = tolua_tousertype(L, narg, def);
+  if (!value && narg != 1 && lua_type(L, narg) == LUA_TUSERDATA) {
+    luaL_error(L, "argument #%d is a destroyed object", narg);
+  }
+  return value;
+}
+
+void toluaForget(lua_State* L, void* object) {
+  if (!object) return;
+  int top = lua_gettop(L);
+  // the value being deleted is self (delete) or the collected value (collectors)
+  if (top >= 1 && lua_type(L, 1) == LUA_TUSERDATA) {
+    void** slot = static_cast<void**>(lua_touserdata(L, 1));
+    if (*slot == object) {
+      *slot = nullptr;
+      bool haveMap = false;
+      if (lua_getmetatable(L, 1)) {
+        lua_pushstring(L, "tolua_ubox");
+        lua_rawget(L, -2);
+        haveMap = lua_istable(L, -1);
+      }
+      if (!haveMap) {
+        lua_pushstring(L, "tolua_ubox");
+        lua_rawget(L, LUA_REGISTRYINDEX);
+      }
+      if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, object);
+        lua_rawget(L, -2);
+        bool same = lua_rawequal(L, -1, 1);
+        lua_pop(L, 1);
+        if (same) {
+          lua_pushlightuserdata(L, object);
+          lua_pushnil(L);
+          lua_rawset(L, -3);
+        }
+      }
+      lua_settop(L, top);
+    }
+  }
+  lua_pushstring(L, "tolua_gc");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_istable(L, -1)) {
+    lua_pushlightuserdata(L, object);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+  }
+  lua_settop(L, top);
+}
+
+std::string toluaToCppString(lua_State* L, int narg, const char* def) {
+  if (lua_gettop(L) < (narg < 0 ? -narg : narg)) return def ? std::string(def) : std::string();
+  size_t len = 0;
+  const char* s = lua_tolstring(L, narg, &len);
+  if (!s) return def ? std::string(def) : std::string();
+  return std::string(s, len);
+}
+
+void toluaPushCppString(lua_State* L, const std::string& value) {
+  lua_pushlstring(L, value.data(), value.size());
+}
+
+void toluaPushFieldCppString(lua_State* L, int lo, int index, const std::string& value) {
+  lua_pushnumber(L, index);
+  lua_pushlstring(L, value.data(), value.size());
+  lua_settable(L, lo);
+}
+
+}  // namespace engine
+
+int tolua_isscripthandler(lua_State* L, int lo, int def, tolua_Error* err) {
+  if (def && lua_gettop(L) < (lo < 0 ? -lo : lo)) return 1;
+  if (lua_isnil(L, lo) || lua_isfunction(L, lo)) return 1;
+  err->index = lo;
+  err->array = 0;
+  err->type = "function";
+  return 0;
+}
+
+int tolua_toscripthandler(lua_State* L, int lo, int def) {
+  if (lua_gettop(L) < (lo < 0 ? -lo : lo) || !lua_isfunction(L, lo)) return def;
+  return engine::LuaEngine::registerHandler(L, lo);
+}
+
+void tolua_pushscripthandler(lua_State* L, int handler) {
+  if (!engine::LuaEngine::pushFunctionByHandler(L, handler)) lua_pushnil(L);
+}

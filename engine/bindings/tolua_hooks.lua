@@ -1,0 +1,32 @@
+-- The project's hook file for tolua++5.1 (-L): every binding module of the project (the
+-- engine's own and the game's) is generated with it. See ToluaSupport.h for the C++ side.
+
+-- ScriptHandler: a Lua function argument becomes a handler id of the Lua engine.
+_basic['ScriptHandler'] = 'scripthandler'
+_basic_ctype.scripthandler = 'int'
+
+-- Class values: engine objects keep one Lua value per object (emptied when the object is
+-- destroyed); destroyed objects given as arguments raise an error.
+local base_get_push_function = get_push_function
+function get_push_function(t)
+  local f = base_get_push_function(t)
+  if f == 'tolua_pushusertype' then
+    f = 'engine::toluaPushUsertype'
+  end
+  return f
+end
+
+local base_get_to_function = get_to_function
+function get_to_function(t)
+  local f = base_get_to_function(t)
+  if f == 'tolua_tousertype' then
+    f = 'engine::toluaToUsertype'
+  end
+  return f
+end
+
+function pre_output_hook(package)
+  -- std::string values are handed over whole (with their length), not as C text
+  _basic_ctype.cppstring = 'const std::string&'
+  output('#include "engine/bindings/ToluaSupport.h"\n')
+end

@@ -1,0 +1,2 @@
+-- Must fail: does not compile.
+local = 1
