@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -26,6 +27,7 @@ namespace {
 struct VmState {
   std::mutex mutex;
   JavaVM* vm = nullptr;
+  std::atomic<JavaVM*> running{nullptr};  // read without the lock (signal handlers)
   bool tried = false;
   std::map<std::string, std::string> properties;
   std::vector<JavaVirtualMachine::NativeMethod> natives;
@@ -78,6 +80,9 @@ JavaVM* create(VmState& s) {
   texts.push_back("-XX:+UseSerialGC");
   texts.push_back("-XX:TieredStopAtLevel=1");
   texts.push_back("-XX:-UsePerfData");
+  // A native crash that reaches the VM's handler leaves its report in the temporary folder.
+  texts.push_back("-XX:-CreateCoredumpOnCrash");
+  texts.push_back("-XX:ErrorFile=/tmp/velmor-java-error-%p.log");
   std::map<std::string, std::string> properties;
   for (const auto& setting : kSettingsFromEnvironment) {
     const char* value = std::getenv(setting.env);
@@ -119,19 +124,17 @@ JavaVM* create(VmState& s) {
 
 JavaVM* JavaVirtualMachine::get() {
   VmState& s = state();
+  if (JavaVM* vm = s.running.load()) return vm;  // no lock once it runs
   std::lock_guard<std::mutex> lock(s.mutex);
   if (!s.tried) {
     s.tried = true;
     s.vm = create(s);
+    s.running.store(s.vm);
   }
   return s.vm;
 }
 
-bool JavaVirtualMachine::isRunning() {
-  VmState& s = state();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  return s.vm != nullptr;
-}
+bool JavaVirtualMachine::isRunning() { return state().running.load() != nullptr; }
 
 bool JavaVirtualMachine::setProperty(const std::string& key, const std::string& value) {
   VmState& s = state();

@@ -108,6 +108,10 @@ JNIEnv* JniHelper::getEnvIfRunning() {
   return envOf(JavaVirtualMachine::get());
 }
 
+JavaVM* JniHelper::getJavaVMIfRunning() {
+  return JavaVirtualMachine::isRunning() ? JavaVirtualMachine::get() : nullptr;
+}
+
 bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className,
                                     const char* methodName, const char* signature) {
   return getStaticMethodInfo(getEnv(), info, className, methodName, signature);

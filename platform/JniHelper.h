@@ -20,6 +20,8 @@ class JniHelper {
  public:
   // The process' VM, created on first use (see JavaVirtualMachine); null when there is none.
   static JavaVM* getJavaVM();
+  // The VM when it already runs; never creates it.
+  static JavaVM* getJavaVMIfRunning();
 
   // The env of the calling thread. A thread that is not attached is attached (as a daemon, and
   // detached again when it ends). Null when there is no VM.

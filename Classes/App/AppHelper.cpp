@@ -5,6 +5,7 @@
 
 #include <lua.hpp>
 
+#include "Classes/App/CrashReportJni.h"
 #include "Classes/net/XDevice.h"
 #include "engine/core/Director.h"
 #include "engine/log/Log.h"
@@ -33,7 +34,8 @@ bool callGetAccountData(lua_State* L, const std::string& key) {
 
 }  // namespace
 
-AppHelper::AppHelper() = default;
+// The crash hooks that the log upload installs tell the Android side through JNI.
+AppHelper::AppHelper() { installCrashReportJni(); }
 
 AppHelper* AppHelper::sharedAppHelper() {
   static AppHelper* instance = new AppHelper();

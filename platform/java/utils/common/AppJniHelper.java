@@ -80,8 +80,10 @@ public final class AppJniHelper {
     HostSide.record("setLogUploadUrl " + url);
   }
 
+  /** The library crashed natively: the app would send its crash report now. */
   public static void onNativeCrashed() {
     HostSide.record("onNativeCrashed");
+    System.err.println("AppJniHelper: native crash reported");
   }
 
   private static int mebibytes(long bytes) {
