@@ -2,10 +2,15 @@
 
 #include <cmath>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include <lua.hpp>
 
+#include "Classes/App/CommonHelpers.h"
 #include "Classes/App/CrashReportJni.h"
+#include "Classes/App/SQLiteDB.h"
 #include "Classes/net/XDevice.h"
 #include "engine/core/Director.h"
 #include "engine/log/Log.h"
@@ -80,6 +85,42 @@ bool AppHelper::getBoolLocalDataFormLua(const std::string& key) {
   const bool value = lua_toboolean(L, -1) != 0;
   lua_pop(L, 1);
   return value;
+}
+
+int AppHelper::getRandomMap() {
+  seedRandomFromClock();
+  SQLiteRowList* rows = SQLiteDB::sharedSQLiteDB()->FetchRows(
+      "select * from MapData where map_type = 3 and activate=1");
+  std::vector<int> ids;
+  if (rows) {
+    for (SQLiteRow* row : *rows) {
+      int id = 0;
+      auto found = row ? row->find("map_id") : SQLiteRow::iterator();
+      const SQLiteField* field = row && found != row->end() ? found->second : nullptr;
+      if (field) {
+        if (field->type == SQLITE_INTEGER) {
+          id = static_cast<int>(field->value.intValue);
+        } else if (field->type == SQLITE_FLOAT) {
+          id = static_cast<int>(field->value.floatValue);
+        } else if (field->type == SQLITE_TEXT && field->value.textValue) {
+          id = std::atoi(field->value.textValue);
+        }
+      }
+      ids.push_back(id);
+    }
+    SQLiteDB::FreeResult(rows);
+  }
+  const int r = currentRandomSource().next();
+  if (ids.empty()) {
+    // No active map: there is nothing to index (the scripts get -1, no map).
+    engine::log("AppHelper::getRandomMap: no active map of type 3");
+    return -1;
+  }
+  const int64_t n = static_cast<int64_t>(ids.size());
+  int64_t index = static_cast<int64_t>(static_cast<double>(n * r) * (1.0 / 2147483648.0));
+  if (index < 0) index = 0;
+  if (index >= n) index = n - 1;
+  return ids[static_cast<size_t>(index)];
 }
 
 void AppHelper::openDownloadUrl(const std::string& url, bool uninstall) {

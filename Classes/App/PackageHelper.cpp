@@ -1,7 +1,6 @@
 #include "Classes/App/PackageHelper.h"
 
-#include <openssl/evp.h>
-
+#include "Classes/App/codec/MD5.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
 #include "platform/JniHelper.h"
@@ -27,19 +26,6 @@ std::string callStringMethod(const char* name) {
     return std::string();
   }
   return callStringMethod(m);
-}
-
-std::string md5Hex(const std::string& text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
-  static const char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
-  }
-  return hex;
 }
 
 // A static ()I method's answer; 0 when the method is missing.
@@ -78,7 +64,7 @@ std::string PackageHelper::getDeviceID() {
   } else {
     engine::log("java\xB2\xE3getMacID \xBA\xAF\xCA\xFD\xB2\xBB\xB4\xE6\xD4\xDA;");
   }
-  return md5Hex(address);
+  return zef::codec::MD5::md5(address);
 }
 
 std::string PackageHelper::getPackageResPath() {
