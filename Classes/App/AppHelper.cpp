@@ -10,6 +10,7 @@
 
 #include "Classes/App/CommonHelpers.h"
 #include "Classes/App/CrashReportJni.h"
+#include "Classes/App/GameApplication.h"
 #include "Classes/App/SQLiteDB.h"
 #include "Classes/net/XDevice.h"
 #include "engine/core/Director.h"
@@ -138,6 +139,10 @@ void AppHelper::openDownloadUrl(const std::string& url, bool uninstall) {
 }
 
 std::string AppHelper::getPackageName() { return zef::net::XDevice::packageName(); }
+
+void AppHelper::appUnCompressCallback(engine::Ref* message) {
+  if (m_application) m_application->android_uncompressCallback(message);
+}
 
 void scaleToMax(engine::Node* node) {
   if (!node) return;

@@ -56,8 +56,8 @@ class AppHelper : public engine::Ref {
   std::string getPackageName();
 
   // The start-up application, for the continuation of the asset unpack.
-  void setApplication(GameApplication* application) { m_application = application; }
-  GameApplication* getApplication() const { return m_application; }
+  void setGameApplication(GameApplication* application) { m_application = application; }
+  GameApplication* getGameApplication() const { return m_application; }
   // Native target of the start-up unpack: hands the message to the application (dropped before
   // start-up set it).
   void appUnCompressCallback(engine::Ref* message);
