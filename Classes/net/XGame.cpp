@@ -322,8 +322,6 @@ void XGame::stop() {
   m_pauseCondition.notify_all();
 }
 
-void XGame::resetStop() { m_stop = false; }
-
 void XGame::pause(unsigned int milliseconds) {
   std::unique_lock<std::mutex> lock(m_pauseMutex);
   m_pauseCondition.wait_for(lock, std::chrono::milliseconds(milliseconds),
@@ -334,7 +332,9 @@ void XGame::run() {
   m_loopThread = std::this_thread::get_id();
   m_reconnectCounter = 0;
   while (!m_stop.load()) {
-    if (m_closePending.load()) closeOnLoop();
+    // A disconnect asked for by the scripts. Normally they have reported it already; when it
+    // met a connect that was just completing, the connection is reported as ended here.
+    if (m_closePending.load()) lostConnection();
     if (!m_running.load()) {
       sleepMilliseconds(kPassMs);
       continue;
@@ -377,7 +377,7 @@ void XGame::run() {
     const int counter = m_reconnectCounter.load();
     if (counter <= 30) {
       // Whatever was left of the last connection goes before a new one is made.
-      if (m_closePending.load() || m_socket->getHandle() > 0) closeOnLoop();
+      if (m_closePending.load() || m_socket->getHandle() > 0) lostConnection();
       std::string host;
       uint16_t port;
       {
@@ -392,11 +392,12 @@ void XGame::run() {
           continue;
         }
         resetReceiveState();
-        m_linkUp = true;
-        onConnected();
+        // The connect time is in place before the scripts can react to "connected".
         const long long now = static_cast<long long>(time(nullptr));
         m_connectTime = now;
         m_connectSteadyMs = steadyMilliseconds();
+        m_linkUp = true;
+        onConnected();
         m_reconnectCounter = 0;
         engine::log("connected! time:%d", static_cast<int>(now));
         sleepMilliseconds(kPassMs);

@@ -63,7 +63,6 @@ class XGame {
 
   // Makes run() return at its next pass and cuts its pauses short (client shutdown, tests).
   void stop();
-  void resetStop();
 
   // Empties the send queue when its lock is free at this instant; false when it was busy.
   bool clearSendQueueIfFree();

@@ -301,6 +301,7 @@ TEST_F(ConnectionTest, DisconnectFromTheMainThreadWhileTheWriterIsBlocked) {
 TEST_F(ConnectionTest, DisconnectOfALongConnectionReconnects) {
   Harness h;
   auto peer = connect(h);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));  // longer than the short time (0)
   h.game().disconnect();
   EXPECT_TRUE(peer->waitForClose());
   EXPECT_TRUE(h.game().getAutoReconnect());
@@ -310,6 +311,29 @@ TEST_F(ConnectionTest, DisconnectOfALongConnectionReconnects) {
   ASSERT_TRUE(second->sendAll(loopback::serverFrame(8, 0, "again")));
   ASSERT_TRUE(h.waitForCount(8, 1));
   EXPECT_EQ(h.events.back().payload, "again");
+}
+
+// Disconnects that meet a connect at any stage: the last event the scripts see always tells the
+// state the connection ends in.
+TEST_F(ConnectionTest, DisconnectDuringConnectLeavesTheEventsTellingTheTruth) {
+  server.startEcho();
+  Harness h;
+  std::mt19937 random(99);
+  for (int i = 0; i < 60; ++i) {
+    SCOPED_TRACE(i);
+    h.game().connect("127.0.0.1", server.port());
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+    h.game().setAutoReconnect(false);
+    h.game().disconnect();
+    ASSERT_TRUE(h.waitFor([&] { return !h.game().isConnected(); }));
+    h.settle(15);
+    EXPECT_FALSE(h.game().isConnected());
+    uint32_t last = 0;
+    for (const nettest::Event& e : h.events)
+      if (e.id == kXEventConnected || e.id == kXEventDisconnected) last = e.id;
+    EXPECT_EQ(last, kXEventDisconnected);
+  }
+  server.stopEcho();
 }
 
 TEST_F(ConnectionTest, ServerClosingWithinTwoSecondsTurnsReconnectionOff) {
