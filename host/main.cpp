@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "Classes/App/GameApplication.h"
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
-#include "host/HostApplication.h"
 #include "host/HostOptions.h"
 
 namespace {
@@ -64,13 +64,16 @@ int main(int argc, char** argv) {
 
   engine::FileUtils* files = engine::FileUtils::getInstance();
   files->setPackageRoot(withSlash(options.root));
+  // The package root is the first search path, as the application's assets are on the device;
+  // start-up puts the update folder in front of it.
+  files->setSearchPaths({withSlash(options.root)});
   files->setWritablePath(withSlash(options.writable));
   if (!options.package.empty()) files->setApplicationPackagePath(options.package);
 
   engine::Director::getInstance()->setRealtime(options.realtime);
 
-  host::HostApplication app;
-  app.setCommandLine(options.commandLine);
+  GameApplication app;
+  app.setCommandLine(options.commandLine.c_str());
   if (!app.applicationDidFinishLaunching()) return 2;
   runFrames(options);
   return 0;
