@@ -1,4 +1,5 @@
-# velmor_tolua(<target> NAME <module> PKG <main.pkg> HOOK <hook.lua> [DEPENDS <files>...])
+# velmor_tolua(<target> NAME <module> PKG <main.pkg> HOOK <hook.lua> [DEPENDS <files>...]
+#              [NOT_IN_LIBRARY])
 # Runs tolua++5.1 on the package description with the project's hook file (-L) and compiles
 # the generated glue (opener tolua_<module>_open) into the static library
 # <target>_tolua_<module>, which links <target> and is linked with every area. Every .pkg under
@@ -6,7 +7,7 @@
 # Generated files live in the build tree only.
 set(VELMOR_TOLUA_RUN ${CMAKE_CURRENT_LIST_DIR}/VelmorToluaRun.cmake)
 function(velmor_tolua target)
-  cmake_parse_arguments(T "" "NAME;PKG;HOOK" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "NOT_IN_LIBRARY" "NAME;PKG;HOOK" "DEPENDS" ${ARGN})
   if(NOT T_NAME OR NOT T_PKG OR NOT T_HOOK)
     message(FATAL_ERROR "velmor_tolua(${target}): NAME, PKG and HOOK are required")
   endif()
@@ -29,5 +30,7 @@ function(velmor_tolua target)
   # generated glue has unused parameters, labels and such; keep our own warnings meaningful
   set_source_files_properties(${_out} PROPERTIES COMPILE_OPTIONS
     "-Wno-unused-parameter;-Wno-unused-variable;-Wno-unused-function;-Wno-unused-label;-Wno-cast-function-type;-Wno-unused-but-set-variable")
-  set_property(GLOBAL APPEND PROPERTY VELMOR_AREAS ${_lib})
+  if(NOT T_NOT_IN_LIBRARY)
+    set_property(GLOBAL APPEND PROPERTY VELMOR_AREAS ${_lib})
+  endif()
 endfunction()

@@ -1,6 +1,80 @@
-#include "engine/log/Log.h"
+// velmor-host: constructs the application object and drives the frame loop.
+#include <sys/stat.h>
 
-int main() {
-  engine::log("velmor-host");
+#include <cstdio>
+#include <string>
+
+#include "Classes/App/GameApplication.h"
+#include "engine/core/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/log/Log.h"
+#include "host/HostOptions.h"
+
+namespace {
+
+bool makeDirs(const std::string& path) {
+  std::string partial;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      if (!partial.empty()) {
+        struct stat st;
+        if (stat(partial.c_str(), &st) != 0 && mkdir(partial.c_str(), 0700) != 0) return false;
+      }
+    }
+    if (i < path.size()) partial += path[i];
+  }
+  return true;
+}
+
+std::string withSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+// Runs frames until the scripts end the director or the frame/time limit is reached.
+void runFrames(const host::HostOptions& options) {
+  engine::Director* director = engine::Director::getInstance();
+  if (options.frames == 0 || options.seconds == 0) return;
+  director->runLoop(options.frames > 0 ? static_cast<unsigned long>(options.frames) : 0,
+                    options.seconds > 0 ? options.seconds : 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::HostOptions options;
+  std::string error;
+  if (!host::parseHostOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "velmor-host: %s\n%s", error.c_str(), host::hostUsage());
+    return 1;
+  }
+  if (options.help) {
+    std::fputs(host::hostUsage(), stdout);
+    return 0;
+  }
+  if (options.root.empty()) options.root = VELMOR_DEMO_ROOT;
+  if (options.writable.empty()) options.writable = host::defaultWritablePath();
+  if (!makeDirs(options.writable)) {
+    std::fprintf(stderr, "velmor-host: cannot create the writable path '%s'\n", options.writable.c_str());
+    return 1;
+  }
+  if (!options.capture.empty()) {
+    engine::log("velmor-host: frame capture is not available in this build; --capture ignored");
+  }
+
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  files->setPackageRoot(withSlash(options.root));
+  // The package root is the first search path, as the application's assets are on the device;
+  // start-up puts the update folder in front of it.
+  files->setSearchPaths({withSlash(options.root)});
+  files->setWritablePath(withSlash(options.writable));
+  if (!options.package.empty()) files->setApplicationPackagePath(options.package);
+
+  engine::Director::getInstance()->setRealtime(options.realtime);
+
+  GameApplication app;
+  app.setCommandLine(options.commandLine.c_str());
+  if (!app.applicationDidFinishLaunching()) return 2;
+  runFrames(options);
   return 0;
 }

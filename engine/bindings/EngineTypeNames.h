@@ -16,7 +16,9 @@
 #include "engine/base/Size.h"
 #include "engine/base/String.h"
 #include "engine/core/Director.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/UserDefault.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -31,9 +33,11 @@ using engine::Float;
 using engine::Integer;
 using engine::Layer;
 using engine::Node;
+using engine::NotificationCenter;
 using engine::Point;
 using engine::Rect;
 using engine::Ref;
 using engine::Scene;
 using engine::Size;
 using engine::String;
+using engine::UserDefault;

@@ -3,14 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <lua.hpp>
 #include <tolua++.h>
 
 #include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
 #include "engine/lua/ProtobufStub.h"
 
@@ -20,10 +19,16 @@ namespace {
 LuaEngine* g_instance = nullptr;
 
 // Registry keys (addresses are unique per process).
-char g_handlerTableKey;  // handler id -> function; [0] holds the next id
 char g_objectTableKey;   // script id -> userdata of the object (weak values)
 
 int g_nextScriptID = 1;  // never reused, also across states
+
+// Registry references of the engine's state, for the lookups of every call: the handler table
+// and the interned name "__G__TRACKBACK__".
+int g_handlerTableRef = LUA_NOREF;
+int g_tracebackNameRef = LUA_NOREF;
+
+void pushHandlerTable(lua_State* L) { lua_rawgeti(L, LUA_REGISTRYINDEX, g_handlerTableRef); }
 
 void pushRegistryTable(lua_State* L, const char* key) {
   lua_pushlightuserdata(L, const_cast<char*>(key));
@@ -116,11 +121,12 @@ void LuaEngine::prepareState() {
   lua_setglobal(L, "print");
 
   tolua_open(L);
-  createRegistryTable(L, &g_handlerTableKey, nullptr);
-  pushRegistryTable(L, &g_handlerTableKey);
+  lua_newtable(L);
   lua_pushinteger(L, 1);
   lua_rawseti(L, -2, 0);
-  lua_pop(L, 1);
+  g_handlerTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pushstring(L, "__G__TRACKBACK__");
+  g_tracebackNameRef = luaL_ref(L, LUA_REGISTRYINDEX);
   createRegistryTable(L, &g_objectTableKey, "v");
 
   lua_pushcfunction(L, luaopen_protobuf_c);
@@ -138,7 +144,8 @@ bool LuaEngine::protectedCall(int numArgs, int numResults) {
   lua_State* L = m_state;
   int functionIndex = lua_gettop(L) - numArgs;
   int handlerIndex = 0;
-  rawGetGlobal(L, "__G__TRACKBACK__");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, g_tracebackNameRef);
+  lua_rawget(L, LUA_GLOBALSINDEX);
   if (lua_isfunction(L, -1)) {
     lua_insert(L, functionIndex);
     handlerIndex = functionIndex;
@@ -168,6 +175,7 @@ int LuaEngine::resultOf(lua_State* L, int index) {
   switch (lua_type(L, index)) {
     case LUA_TNUMBER: {
       double d = lua_tonumber(L, index);
+      if (d > -2147483649.0 && d < 2147483648.0) return static_cast<int>(d);  // truncates
       if (!std::isfinite(d)) return 0;
       // truncate, then keep the low 32 bits (two's complement)
       double r = std::fmod(std::trunc(d), 4294967296.0);
@@ -196,15 +204,18 @@ int LuaEngine::executeString(const char* codes) {
 int LuaEngine::executeScriptFile(const char* filename) {
   lua_State* L = m_state;
   int base = lua_gettop(L);
-  std::string path = filename ? filename : "";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  FileUtils* files = FileUtils::getInstance();
+  std::string path = files->fullPathForFilename(filename ? filename : "");
+  unsigned long size = 0;
+  unsigned char* data = files->getFileData(path, "rb", &size);
+  if (!data) {
     log("[LUA ERROR] cannot open script file '%s'", path.c_str());
     return 0;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string chunkName = "@" + path;
-  if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) != 0) {
+  int status = luaL_loadbuffer(L, reinterpret_cast<const char*>(data), size, chunkName.c_str());
+  delete[] data;
+  if (status != 0) {
     log("[LUA ERROR] %s", errorText(L).c_str());
     lua_settop(L, base);
     return 0;
@@ -244,7 +255,7 @@ int LuaEngine::registerHandler(int index) { return registerHandler(m_state, inde
 int LuaEngine::registerHandler(lua_State* L, int index) {
   if (!lua_isfunction(L, index)) return 0;
   if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
-  pushRegistryTable(L, &g_handlerTableKey);
+  pushHandlerTable(L);
   if (!lua_istable(L, -1)) {
     lua_pop(L, 1);
     return 0;
@@ -263,7 +274,7 @@ int LuaEngine::registerHandler(lua_State* L, int index) {
 void LuaEngine::removeHandler(int handler) {
   if (handler <= 0) return;
   lua_State* L = m_state;
-  pushRegistryTable(L, &g_handlerTableKey);
+  pushHandlerTable(L);
   lua_pushnil(L);
   lua_rawseti(L, -2, handler);
   lua_pop(L, 1);
@@ -271,7 +282,7 @@ void LuaEngine::removeHandler(int handler) {
 
 bool LuaEngine::pushFunctionByHandler(lua_State* L, int handler) {
   if (handler <= 0) return false;
-  pushRegistryTable(L, &g_handlerTableKey);
+  pushHandlerTable(L);
   if (!lua_istable(L, -1)) {
     lua_pop(L, 1);
     return false;

@@ -45,8 +45,10 @@ class LuaEngine {
   // Appends "<path>/?.lua" to package.path ("%s;%s/?.lua").
   void addSearchPath(const char* path);
 
-  // Handler ids name Lua functions for native code: ids start at 1 and are never reused.
-  // Registers the function at the stack index; returns 0 when the value is not a function.
+  // Handler ids name Lua functions for native code: ids start at 1 and are never reused (per
+  // state). Registers the function at the stack index; returns 0 when the value is not a
+  // function. Whoever keeps an id owns it and removes it when it drops or replaces it. The
+  // lua_State forms are for glue running on the engine's state or one of its coroutines.
   int registerHandler(int index);
   static int registerHandler(lua_State* L, int index);
   void removeHandler(int handler);
@@ -97,7 +99,6 @@ class LuaEngine {
 
   lua_State* m_state = nullptr;
   bool m_closing = false;
-  int m_nextHandler = 1;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/String.h"
 #include "engine/bindings/EngineBindings.h"
+#include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/scene/Node.h"
@@ -149,8 +150,11 @@ TEST_F(LuaEngineTest, ErrorWithoutTracebackIsLoggedAndLaterCallsWork) {
   EXPECT_NE(log.lines().back().find("bad 1"), std::string::npos) << log.lines().back();
   m_engine->pushInt(21);
   EXPECT_EQ(m_engine->executeFunctionByHandler(working, 1), 42);
+  engine::setLogToStderr(false);
   m_engine->pushInt(2);
   EXPECT_EQ(m_engine->executeFunctionByHandler(failing, 1), 0);
+  engine::setLogToStderr(true);
+  EXPECT_EQ(log.count("[LUA ERROR] "), 2);
   EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -282,6 +286,12 @@ TEST_F(LuaEngineTest, ScriptFilesAndSearchPaths) {
   EXPECT_EQ(std::string(lua_tostring(L, -1)), before + ";" + dir + "/?.lua");
   lua_pop(L, 2);
   EXPECT_EQ(m_engine->executeScriptFile((dir + "/main.lua").c_str()), 42);
+  // relative names resolve through the file utilities' search paths
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  std::vector<std::string> savedPaths = files->getSearchPaths();
+  files->setSearchPaths({dir + "/"});
+  EXPECT_EQ(m_engine->executeScriptFile("main.lua"), 42);
+  files->setSearchPaths(savedPaths);
   LogCapture log;
   engine::setLogToStderr(false);
   EXPECT_EQ(m_engine->executeScriptFile((dir + "/broken.lua").c_str()), 0);

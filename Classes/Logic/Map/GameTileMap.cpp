@@ -1,0 +1,262 @@
+#include "Classes/Logic/Map/GameTileMap.h"
+
+#include <cmath>
+
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
+#include "engine/files/FileUtils.h"
+#include "engine/log/Log.h"
+
+namespace zef {
+namespace logic {
+
+namespace {
+
+// Debug lines of the walk; they are not written.
+void debugLine(const char*, ...) {}
+
+}  // namespace
+
+Map::Map() = default;
+
+Map::~Map() {
+  engine::log("psss");
+  delete m_foreLayer;
+  delete m_deadLayer;
+}
+
+Map* Map::create() { return new Map(); }
+
+bool Map::init(std::string foreName, std::string deadName, bool canDig) {
+  m_canDig = canDig;
+  // A new load replaces whatever an earlier one left.
+  delete m_foreLayer;
+  delete m_deadLayer;
+  m_foreLayer = nullptr;
+  m_deadLayer = nullptr;
+  m_bounds.setRect(0, 0, 0, 0);
+  if (foreName.empty() ||
+      !engine::FileUtils::getInstance()->isFileExist(
+          engine::FileUtils::getInstance()->fullPathForFilename(foreName))) {
+    // A map with a single layer always holds it as the fore layer.
+    foreName = deadName;
+    deadName.clear();
+  }
+  if (foreName.empty()) {
+    engine::log("Map: no terrain picture to load");
+    return false;
+  }
+  Tile* fore = new Tile();
+  if (!fore->init(foreName.c_str(), canDig)) {
+    delete fore;
+    engine::log("Map: cannot load terrain picture %s", foreName.c_str());
+    return false;
+  }
+  m_foreLayer = fore;
+  m_bounds.setRect(0, 0, fore->getWidth(), fore->getHeight());
+
+  if (!deadName.empty()) {
+    Tile* dead = new Tile();
+    if (!dead->init(deadName.c_str(), false)) {
+      delete dead;
+      engine::log("Map: cannot load terrain picture %s", deadName.c_str());
+      return false;
+    }
+    m_deadLayer = dead;
+    m_bounds.width = std::max(fore->getWidth(), dead->getWidth());
+    m_bounds.height = std::max(fore->getHeight(), dead->getHeight());
+  }
+  return true;
+}
+
+bool Map::init(engine::Dictionary* names, bool canDig) {
+  if (!names) {
+    ENGINE_ASSERT(false, "map isn't null");
+    return false;
+  }
+  return init(names->valueForKey("foreName")->getString(),
+              names->valueForKey("deadName")->getString(), canDig);
+}
+
+bool Map::canMove(int x, int row) const {
+  const int y = m_bounds.height - row;
+  if (!isEmpty(x, y)) return false;
+  return isOutMap(x, y);
+}
+
+bool Map::isRectangleEmpty(Rectangle rect) const {
+  if (m_foreLayer && !m_foreLayer->cornersEmpty(rect.x, rect.y, rect.width, rect.height)) {
+    return false;
+  }
+  return m_deadLayer ? m_deadLayer->cornersEmpty(rect.x, rect.y, rect.width, rect.height) : true;
+}
+
+bool Map::dig(int x, int y, Tile* brush, Tile* secondBrush) {
+  bool diggable = false;
+  const int row = m_bounds.height - y;
+  if (m_foreLayer && m_foreLayer->getDigable()) {
+    m_foreLayer->dig(x, row, brush, secondBrush);
+    diggable = true;
+  }
+  if (m_deadLayer && m_deadLayer->getDigable()) {
+    m_deadLayer->dig(x, row, brush, secondBrush);
+    diggable = true;
+  }
+  return diggable;
+}
+
+void Map::print() const {
+  if (m_foreLayer) m_foreLayer->printfPic();
+  engine::log("\n\n\n\n");
+  if (m_deadLayer) m_deadLayer->printfPic();
+}
+
+int Map::sampleColumns(int first, int last, int y, std::vector<engine::Point>& samples) const {
+  int blocked = 0;
+  for (int c = first; c <= last; ++c) {
+    for (int sy = y + 8; sy >= y - 7; --sy) {
+      if (isEmpty(c, sy)) continue;
+      if (sy == y + 8) {
+        ++blocked;
+      } else {
+        samples.emplace_back(static_cast<float>(c), static_cast<float>(sy));
+      }
+      break;
+    }
+  }
+  return blocked;
+}
+
+void Map::move(int x, int y, int direction, int maxSteps) {
+  event::MoveEvent* receiver = m_moveEvent;
+  if (!receiver) return;
+  int steps = 0;
+  int falls = 0;
+  bool falling = false;
+  for (;;) {
+    m_leftSamples.clear();
+    m_rightSamples.clear();
+    const int leftBlocked = sampleColumns(x - 8, x - 1, y, m_leftSamples);
+    const int rightBlocked = sampleColumns(x, x + 7, y, m_rightSamples);
+
+    float lx = static_cast<float>(x), ly = static_cast<float>(y);
+    float rx = static_cast<float>(x), ry = static_cast<float>(y);
+    if (!m_leftSamples.empty()) {
+      float sx = 0, sy = 0;
+      for (const engine::Point& s : m_leftSamples) {
+        sx += s.x;
+        sy += s.y;
+      }
+      lx = sx / static_cast<float>(m_leftSamples.size());
+      ly = sy / static_cast<float>(m_leftSamples.size());
+    }
+    if (!m_rightSamples.empty()) {
+      float sx = 0, sy = 0;
+      for (const engine::Point& s : m_rightSamples) {
+        sx += s.x;
+        sy += s.y;
+      }
+      rx = sx / static_cast<float>(m_rightSamples.size());
+      ry = sy / static_cast<float>(m_rightSamples.size());
+    }
+    const float angle = std::atan2(rx - lx, ry - ly) * 180.0f / 3.1415926f - 90.0f;
+
+    const bool noGround = (leftBlocked == 0 && m_leftSamples.empty()) ||
+                          (rightBlocked == 0 && m_rightSamples.empty());
+    if (noGround) {
+      ++falls;
+      const int lower = y - 3;
+      if (lower < 0) {
+        debugLine("falldown x = %d,y = %f,angle = %f", x, static_cast<double>(lower), 0.0);
+        receiver->fallDown(x, lower, 0.0f, falls);
+        return;
+      }
+      falling = true;
+      ly = ry = static_cast<float>(lower);
+    } else if (falling) {
+      const int landing = static_cast<int>((ly + ry) / 2);
+      debugLine("falldown x = %d,y = %f,angle = %f", x, static_cast<double>(landing),
+                static_cast<double>(angle));
+      receiver->fallDown(x, landing, angle, falls);
+      return;
+    }
+
+    if ((leftBlocked > 6 && direction == -1) || (rightBlocked > 6 && direction == 1)) {
+      debugLine("move x = %f,y = %f,angle = %f", static_cast<double>(x), static_cast<double>(y),
+                static_cast<double>(angle));
+      receiver->livingMove(x, y, angle, steps);
+      return;
+    }
+
+    const float nextX = static_cast<float>(x + direction);
+    const float nextY = (ly + ry) / 2;
+    ++steps;
+    if (falling) {
+      y = static_cast<int>(nextY);
+      continue;
+    }
+    if (direction == 0) {
+      debugLine("falldown x = %d,y = %d,angle = %f", x, y, static_cast<double>(angle));
+      receiver->fallDown(x, y, angle, 0);
+      return;
+    }
+    if (steps >= maxSteps) {
+      if (maxSteps > 0) {
+        receiver->livingMove(static_cast<int>(nextX), static_cast<int>(nextY), angle, maxSteps);
+      } else {
+        receiver->livingMove(x, y, angle, 0);
+      }
+      return;
+    }
+    falls = 0;
+    x = static_cast<int>(nextX);
+    y = static_cast<int>(nextY);
+  }
+}
+
+void Map::moveWithMoveEvent(event::MoveEvent* moveEvent, int x, int y, bool right, int steps) {
+  m_moveEvent = moveEvent;
+  const int width = m_bounds.width;
+  if (right) {
+    if (width - x - steps > 11) {
+      move(x, y, 1, steps);
+    } else {
+      move(width - 12, y, 1, 0);
+    }
+  } else {
+    if (x - steps < 12) {
+      move(12, y, -1, 0);
+    } else {
+      move(x, y, -1, steps);
+    }
+  }
+}
+
+void Map::walkWithMargins(float x, float y, bool right, int steps) {
+  const int width = m_bounds.width;
+  const int ix = static_cast<int>(x);
+  const int iy = static_cast<int>(y);
+  if (right) {
+    if (static_cast<int>(static_cast<float>(width) - x - static_cast<float>(steps)) > 11) {
+      move(ix, iy, 1, steps);
+    } else {
+      move(width - 12, iy, 1, 0);
+    }
+  } else {
+    if (static_cast<int>(x - static_cast<float>(steps)) < 12) {
+      move(12, iy, -1, 0);
+    } else {
+      move(ix, iy, -1, steps);
+    }
+  }
+}
+
+void Map::mapFallDown(event::MoveEvent* moveEvent, int x, int y, bool unused1, int unused2) {
+  (void)unused1;
+  (void)unused2;
+  m_moveEvent = moveEvent;
+  move(x, y, 0, 0);
+}
+
+}  // namespace logic
+}  // namespace zef

@@ -1,0 +1,53 @@
+#include "Classes/Logic/Map/MoveEvent.h"
+
+#include <lua.hpp>
+
+#include "engine/lua/LuaEngine.h"
+
+namespace zef {
+namespace logic {
+namespace event {
+
+namespace {
+
+void setIntField(lua_State* L, const char* key, int value) {
+  lua_pushinteger(L, value);
+  lua_setfield(L, -2, key);
+}
+
+}  // namespace
+
+MoveEvent::~MoveEvent() = default;
+
+void MoveEvent::livingMove(int x, int y, float angle, int moveStep) {
+  engine::LuaEngine* engine = engine::LuaEngine::getInstance();
+  lua_State* L = engine->getLuaState();
+  lua_newtable(L);
+  lua_pushstring(L, "move");
+  lua_setfield(L, -2, "event");
+  setIntField(L, "x", x);
+  setIntField(L, "y", y);
+  lua_pushnumber(L, static_cast<lua_Number>(angle));
+  lua_setfield(L, -2, "angle");
+  setIntField(L, "moveStep", moveStep);
+  engine->executeFunctionByHandler(m_scriptHandler, 1);
+}
+
+void MoveEvent::fallDown(int x, int y, float angle, int fallCount) {
+  (void)fallCount;
+  if (m_scriptHandler == 0) return;
+  engine::LuaEngine* engine = engine::LuaEngine::getInstance();
+  lua_State* L = engine->getLuaState();
+  lua_newtable(L);
+  lua_pushstring(L, "fallDown");
+  lua_setfield(L, -2, "event");
+  setIntField(L, "x", x);
+  setIntField(L, "y", y);
+  lua_pushnumber(L, static_cast<lua_Number>(angle));
+  lua_setfield(L, -2, "angle");
+  engine->executeFunctionByHandler(m_scriptHandler, 1);
+}
+
+}  // namespace event
+}  // namespace logic
+}  // namespace zef

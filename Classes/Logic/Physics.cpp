@@ -1,0 +1,38 @@
+#include "Classes/Logic/Physics.h"
+
+namespace zef {
+
+Physics::Physics() : m_rect(-10, 0, 20, 20), m_damageRect(0, 0, 0, 0), m_rectBomb(-3, -3, 6, 6) {}
+
+Physics::~Physics() = default;
+
+void Physics::setRect(Rectangle& rect) {
+  m_rect = rect;
+  if (m_rect.y < 0) m_rect.y = 0;
+}
+
+void Physics::setRect(float rectX, float rectY, int width, int height) {
+  Rectangle rect(static_cast<int>(rectX), static_cast<int>(rectY), width, height);
+  setRect(rect);
+}
+
+void Physics::setDamageRect(Rectangle& rect) {
+  m_damageRect = rect;
+  if (m_damageRect.y < 0) m_damageRect.y = 0;
+}
+
+void Physics::setDamageRect(float rectX, float rectY, int width, int height) {
+  Rectangle rect(static_cast<int>(rectX), static_cast<int>(rectY), width, height);
+  setDamageRect(rect);
+}
+
+void Physics::setRectBomb(Rectangle& rect) { m_rectBomb = rect; }
+
+void Physics::setRectBomb(float rectX, float rectY, int width, int height) {
+  Rectangle rect(static_cast<int>(rectX), static_cast<int>(rectY), width, height);
+  setRectBomb(rect);
+}
+
+void Physics::collidedByObj(engine::Array* objects) { (void)objects; }
+
+}  // namespace zef

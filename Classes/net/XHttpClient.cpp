@@ -1,0 +1,411 @@
+#include "Classes/net/XHttpClient.h"
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Classes/Logic/ThreadBase.h"
+#include "Classes/net/HttpResume.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/log/Log.h"
+#include "engine/network/HttpTls.h"
+
+using zef::net::BodyPlan;
+using zef::net::HttpAnswer;
+using zef::net::ResumeRecord;
+using zef::net::XHttpRequest;
+using zef::net::XHttpResponse;
+
+struct XHttpClient::State {
+  std::atomic<int> connectTimeout{10};
+  std::atomic<int> readTimeout{-1};
+  std::atomic<int> limitSpeed{0};
+  std::atomic<int> lowSpeedLimit{1};
+  std::atomic<bool> stop{false};
+  std::atomic<int> pending{0};
+  std::mutex responseMutex;
+  std::deque<XHttpResponse*> responses;
+  // Requests the worker dropped: released on the main thread (a script may own them).
+  std::vector<XHttpRequest*> dropped;
+};
+
+struct XHttpClient::Worker {
+  std::shared_ptr<State> state;
+  std::unique_ptr<Semaphore> semaphore;
+  std::mutex requestMutex;
+  std::deque<XHttpRequest*> requests;
+  std::atomic<bool> quit{false};
+  std::atomic<bool> retired{false};
+  char errorText[CURL_ERROR_SIZE] = {0};  // one buffer for every transfer of this worker
+
+  void run();
+  void retire();
+  XHttpResponse* perform(XHttpRequest* request);
+};
+
+namespace {
+
+XHttpClient* g_instance = nullptr;
+
+// One transfer's sink and what the server answered.
+struct Transfer {
+  XHttpClient::Worker* worker = nullptr;
+  XHttpRequest* request = nullptr;
+  XHttpResponse* response = nullptr;
+  FILE* file = nullptr;
+  int64_t resumeFrom = 0;
+  bool haveRecord = false;
+  ResumeRecord record;
+  HttpAnswer answer;
+  bool planned = false;
+  BodyPlan plan = BodyPlan::kAppend;
+};
+
+size_t onHeader(char* data, size_t size, size_t count, void* userp) {
+  static_cast<Transfer*>(userp)->answer.parseHeaderLine(data, size * count);
+  return size * count;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* userp) {
+  Transfer* t = static_cast<Transfer*>(userp);
+  const size_t bytes = size * count;
+  if (t->worker->state->stop.load()) return 0;  // aborts the transfer
+  if (!t->file) {
+    t->response->getResponseData()->insert(t->response->getResponseData()->end(), data, data + bytes);
+    return bytes;
+  }
+  if (!t->planned) {
+    t->planned = true;
+    t->plan = zef::net::planBody(t->answer, t->resumeFrom, t->haveRecord ? &t->record : nullptr);
+    if (t->plan == BodyPlan::kRestart) {
+      // The server sent the whole file instead of the rest: the file starts over.
+      if (fflush(t->file) != 0 || ftruncate(fileno(t->file), 0) != 0) return 0;
+      t->resumeFrom = 0;
+      t->request->resetBaseFileSize();
+    }
+    if (t->plan == BodyPlan::kAppend || t->plan == BodyPlan::kRestart) {
+      ResumeRecord record;
+      record.length = t->answer.remoteLength();
+      record.validator = t->answer.validator();
+      record.save(t->request->getSaveTo());
+    }
+  }
+  switch (t->plan) {
+    case BodyPlan::kAppend:
+    case BodyPlan::kRestart:
+      return fwrite(data, 1, bytes, t->file);
+    case BodyPlan::kNotBody:
+      // an error page is kept in the response, never in the file
+      t->response->getResponseData()->insert(t->response->getResponseData()->end(), data, data + bytes);
+      return bytes;
+    case BodyPlan::kReject:
+      return 0;
+  }
+  return 0;
+}
+
+int onProgress(void* userp, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+  Transfer* t = static_cast<Transfer*>(userp);
+  if (total > 0 && received > 0) {
+    const uint64_t base = static_cast<uint64_t>(t->resumeFrom);
+    t->request->setCurrentPos(base + static_cast<uint64_t>(received));
+    t->request->setFileSize(base + static_cast<uint64_t>(total));
+  }
+  return 0;
+}
+
+int discardDebug(CURL*, curl_infotype, char*, size_t, void*) { return 0; }
+
+}  // namespace
+
+// ---- client ----
+
+XHttpClient::XHttpClient() : m_state(std::make_shared<State>()) {}
+
+XHttpClient::~XHttpClient() {
+  std::lock_guard<std::mutex> lock(m_state->responseMutex);
+  for (XHttpResponse* r : m_state->responses) r->release();
+  m_state->responses.clear();
+  for (XHttpRequest* r : m_state->dropped) r->release();
+  m_state->dropped.clear();
+}
+
+XHttpClient* XHttpClient::getInstance() {
+  if (!g_instance) {
+    g_instance = new XHttpClient();
+    g_instance->autorelease();
+    g_instance->retain();
+    engine::Director::getInstance()->getScheduler()->scheduleSelector(
+        schedule_selector(XHttpClient::dispatchResponseCallbacks), g_instance, 0, true);
+  }
+  return g_instance;
+}
+
+void XHttpClient::destroyInstance() {
+  if (!g_instance) return;
+  XHttpClient* client = g_instance;
+  g_instance = nullptr;
+  engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(client);
+  {
+    std::lock_guard<std::mutex> lock(client->m_lifecycle);
+    if (client->m_worker) {
+      client->m_worker->quit = true;
+      client->m_state->stop = false;
+      try {
+        client->m_worker->semaphore->Post();
+      } catch (const ThreadException&) {
+      }
+      client->m_worker.reset();
+    }
+  }
+  client->release();
+}
+
+void XHttpClient::setStop(bool stop) { m_state->stop = stop; }
+bool XHttpClient::isStop() const { return m_state->stop.load(); }
+void XHttpClient::setTimeoutForConnect(int seconds) { m_state->connectTimeout = seconds; }
+int XHttpClient::getTimeoutForConnect() const { return m_state->connectTimeout.load(); }
+void XHttpClient::setTimeoutForRead(int seconds) { m_state->readTimeout = seconds; }
+int XHttpClient::getTimeoutForRead() const { return m_state->readTimeout.load(); }
+void XHttpClient::setLimitSpeed(int kibPerSecond) { m_state->limitSpeed = kibPerSecond; }
+int XHttpClient::getLimitSpeed() const { return m_state->limitSpeed.load(); }
+int XHttpClient::pendingCount() const { return m_state->pending.load(); }
+
+void XHttpClient::send(XHttpRequest* request) {
+  std::shared_ptr<Worker> worker;
+  {
+    std::lock_guard<std::mutex> lock(m_lifecycle);
+    if (!m_worker || m_worker->retired.load()) {
+      auto fresh = std::make_shared<Worker>();
+      fresh->state = m_state;
+      try {
+        fresh->semaphore.reset(new Semaphore(0));
+      } catch (const ThreadException&) {
+        engine::log("Init HttpRequest Semaphore failed");
+        return;
+      }
+      m_worker = fresh;
+      std::thread([fresh] { fresh->run(); }).detach();
+    }
+    worker = m_worker;
+  }
+  if (!request) return;
+  ++m_state->pending;
+  request->setReqId(++m_lastRequestId);
+  request->retain();
+  size_t total;
+  {
+    std::lock_guard<std::mutex> lock(worker->requestMutex);
+    worker->requests.push_back(request);
+    total = worker->requests.size();
+  }
+  // the dispatch runs while something is pending (the worker never touches the scheduler)
+  engine::Director::getInstance()->getScheduler()->resumeTarget(this);
+  engine::log("send request total:%d, id:%d", static_cast<int>(total), request->getReqId());
+  worker->semaphore->Post();
+}
+
+void XHttpClient::cleanupRequest() {
+  m_state->stop = true;
+  std::shared_ptr<Worker> worker;
+  {
+    std::lock_guard<std::mutex> lock(m_lifecycle);
+    worker = m_worker;
+  }
+  if (!worker) return;
+  std::deque<XHttpRequest*> removed;
+  {
+    std::lock_guard<std::mutex> lock(worker->requestMutex);
+    removed.swap(worker->requests);
+  }
+  m_state->pending -= static_cast<int>(removed.size());
+  for (XHttpRequest* r : removed) r->release();
+}
+
+void XHttpClient::dispatchResponseCallbacks(float) {
+  XHttpResponse* response = nullptr;
+  std::vector<XHttpRequest*> dropped;
+  {
+    std::lock_guard<std::mutex> lock(m_state->responseMutex);
+    dropped.swap(m_state->dropped);
+    if (!m_state->responses.empty()) {
+      response = m_state->responses.front();
+      m_state->responses.pop_front();
+    }
+  }
+  for (XHttpRequest* r : dropped) r->release();
+  if (response) {
+    --m_state->pending;
+    retain();  // a handler may destroy the client
+    engine::HttpRequest* request = response->getHttpRequest();
+    engine::Ref* target = request->getTarget();
+    engine::SEL_HttpResponse selector = request->getSelector();
+    if (target && selector) (target->*selector)(nullptr, response);
+    response->release();
+    bool idle = m_state->pending.load() <= 0;
+    if (idle && g_instance == this) engine::Director::getInstance()->getScheduler()->pauseTarget(this);
+    release();
+    return;
+  }
+  if (m_state->pending.load() <= 0) engine::Director::getInstance()->getScheduler()->pauseTarget(this);
+}
+
+// ---- worker ----
+
+void XHttpClient::Worker::run() {
+  curl_global_init(CURL_GLOBAL_ALL);
+  for (;;) {
+    semaphore->Wait();
+    if (quit.load() || state->stop.load()) {
+      retire();
+      curl_global_cleanup();
+      return;
+    }
+    XHttpRequest* request = nullptr;
+    size_t before;
+    {
+      std::lock_guard<std::mutex> lock(requestMutex);
+      before = requests.size();
+      if (!requests.empty()) {
+        request = requests.front();
+        requests.pop_front();
+      }
+    }
+    engine::log("http queue count: %d", static_cast<int>(before));
+    if (!request) continue;
+    XHttpResponse* response = perform(request);
+    request->release();  // the response holds it
+    std::lock_guard<std::mutex> lock(state->responseMutex);
+    state->responses.push_back(response);
+  }
+}
+
+void XHttpClient::Worker::retire() {
+  retired = true;
+  std::deque<XHttpRequest*> left;
+  {
+    std::lock_guard<std::mutex> lock(requestMutex);
+    left.swap(requests);
+  }
+  state->pending -= static_cast<int>(left.size());
+  std::lock_guard<std::mutex> lock(state->responseMutex);
+  for (XHttpRequest* r : left) state->dropped.push_back(r);
+}
+
+XHttpResponse* XHttpClient::Worker::perform(XHttpRequest* request) {
+  XHttpResponse* response = new XHttpResponse(request);
+  response->setSucceed(false);
+  response->setResponseCode(-1);
+  const int type = request->getRequestType();
+  if (type != engine::HttpRequest::kHttpGet && type != engine::HttpRequest::kHttpPost) {
+    response->setErrorBuffer("unsupported request type");
+    return response;
+  }
+
+  Transfer t;
+  t.worker = this;
+  t.request = request;
+  t.response = response;
+  const std::string& saveTo = request->getSaveTo();
+  if (!saveTo.empty()) {
+    t.resumeFrom = static_cast<int64_t>(request->getBaseFileSize());
+    t.file = fopen(saveTo.c_str(), "ab");
+    if (!t.file) {
+      response->setErrorBuffer(std::strerror(errno));
+      return response;
+    }
+    t.haveRecord = t.resumeFrom > 0 && ResumeRecord::load(saveTo, &t.record);
+  }
+
+  CURL* handle = curl_easy_init();
+  curl_slist* headers = nullptr;
+  for (const std::string& line : request->getHeaders()) headers = curl_slist_append(headers, line.c_str());
+  if (t.haveRecord && !t.record.validator.empty() && type == engine::HttpRequest::kHttpGet && t.resumeFrom > 0)
+    headers = curl_slist_append(headers, ("If-Range: " + t.record.validator).c_str());
+  errorText[0] = '\0';
+
+  bool ok = handle != nullptr && engine::configureHttpTls(handle);
+  auto set = [&](CURLoption option, auto value) {
+    if (ok && curl_easy_setopt(handle, option, value) != CURLE_OK) ok = false;
+  };
+  // common options
+  set(CURLOPT_ERRORBUFFER, errorText);
+  const int readTimeout = state->readTimeout.load();
+  set(CURLOPT_TIMEOUT, readTimeout > 0 ? static_cast<long>(readTimeout) : 0L);
+  set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(state->connectTimeout.load()));
+  if (state->limitSpeed.load() > 0) {
+    set(CURLOPT_MAX_RECV_SPEED_LARGE, static_cast<curl_off_t>(state->limitSpeed.load()) * 1024);
+    // libcurl reads up to a hundred buffers at once between its rate checks: small buffers keep
+    // those bursts short, so the limit holds also for files of a few seconds
+    set(CURLOPT_BUFFERSIZE, 1024L);
+  }
+  set(CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(state->lowSpeedLimit.load()));
+  set(CURLOPT_LOW_SPEED_TIME, 10L);
+  set(CURLOPT_FORBID_REUSE, 1L);
+  set(CURLOPT_FRESH_CONNECT, 1L);
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_HTTPHEADER, headers);
+  set(CURLOPT_URL, request->getUrl());
+  set(CURLOPT_WRITEFUNCTION, onBody);
+  set(CURLOPT_WRITEDATA, &t);
+  set(CURLOPT_HEADERFUNCTION, onHeader);
+  set(CURLOPT_HEADERDATA, &t);
+  if (type == engine::HttpRequest::kHttpGet) {
+    set(CURLOPT_VERBOSE, 1L);
+    set(CURLOPT_DEBUGFUNCTION, discardDebug);
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    // The range is asked for plainly (not as libcurl's resume), so that a server answering with
+    // the whole file (200) restarts the file instead of failing the transfer.
+    std::string range = std::to_string(t.resumeFrom) + "-";
+    if (t.resumeFrom > 0) set(CURLOPT_RANGE, range.c_str());
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, onProgress);
+    set(CURLOPT_XFERINFODATA, &t);
+  } else {
+    set(CURLOPT_TIMEOUT, 0L);
+    set(CURLOPT_POST, 1L);
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->getRequestDataSize()));
+    set(CURLOPT_POSTFIELDS, request->getRequestData() ? request->getRequestData() : "");
+  }
+
+  CURLcode rc = CURLE_FAILED_INIT;
+  if (ok) rc = curl_easy_perform(handle);
+  long code = -1;
+  if (handle && (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code == 0)) code = -1;
+  if (t.file) fclose(t.file);
+
+  bool succeed = ok && rc == CURLE_OK;
+  if (succeed && t.file) {
+    // Into a file: 200 for a whole file (also when the server restarted it), 206 for a matching
+    // continuation; an error status or a range that does not fit is a failure.
+    if (!t.planned) t.plan = zef::net::planBody(t.answer, t.resumeFrom, t.haveRecord ? &t.record : nullptr);
+    succeed = (t.plan == BodyPlan::kAppend || t.plan == BodyPlan::kRestart) &&
+              (code == 200 || (code == 206 && t.resumeFrom > 0));
+    if (succeed) ResumeRecord::remove(saveTo);
+  } else if (succeed) {
+    succeed = code == 200;
+  }
+  if (t.file && t.planned && t.plan == BodyPlan::kReject) {
+    // Not the same remote file (or a range we did not ask for): the next request starts over.
+    if (FILE* f = fopen(saveTo.c_str(), "wb")) fclose(f);
+    ResumeRecord::remove(saveTo);
+  }
+  response->setResponseCode(code);
+  response->setSucceed(succeed);
+  if (!succeed) {
+    if (errorText[0]) response->setErrorBuffer(errorText);
+    else if (t.planned && t.plan == BodyPlan::kReject) response->setErrorBuffer("the answer does not continue the local file");
+    else if (!ok) response->setErrorBuffer("cannot set up the transfer");
+    else response->setErrorBuffer(curl_easy_strerror(rc != CURLE_OK ? rc : CURLE_HTTP_RETURNED_ERROR));
+  }
+  if (handle) curl_easy_cleanup(handle);
+  curl_slist_free_all(headers);
+  return response;
+}

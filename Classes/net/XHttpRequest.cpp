@@ -1,0 +1,73 @@
+#include "Classes/net/XHttpRequest.h"
+
+#include <sys/stat.h>
+
+#include "Classes/net/XHttpResponse.h"
+#include "engine/lua/LuaEngine.h"
+#include "engine/log/Log.h"
+
+#if __has_include("Classes/App/ZipUncompress.h")
+#include "Classes/App/ZipUncompress.h"
+#define VELMOR_HAS_ZIP_UNCOMPRESS 1
+#endif
+
+namespace zef {
+namespace net {
+
+XHttpRequest* XHttpRequest::create() {
+  XHttpRequest* request = new XHttpRequest();
+  request->autorelease();
+  return request;
+}
+
+void XHttpRequest::setResponseCallback(int handler) {
+  m_scriptHandler = handler;
+  engine::HttpRequest::setResponseCallback(this, httpresponse_selector(XHttpRequest::onResponse));
+}
+
+uint64_t XHttpRequest::getBaseFileSize() {
+  std::lock_guard<std::mutex> lock(m_baseMutex);
+  if (!m_baseComputed) {
+    m_baseComputed = true;
+    struct stat st;
+    uint64_t size = 0;
+    if (!m_saveTo.empty() && stat(m_saveTo.c_str(), &st) == 0) size = static_cast<uint64_t>(st.st_size);
+    m_baseSize = size;
+  }
+  return m_baseSize.load();
+}
+
+void XHttpRequest::resetBaseFileSize() {
+  std::lock_guard<std::mutex> lock(m_baseMutex);
+  m_baseComputed = true;
+  m_baseSize = 0;
+}
+
+uint64_t XHttpRequest::getFileSize() {
+  uint64_t size = m_fileSize.load();
+  if (size != 0) return size;
+  size = getBaseFileSize();
+  m_fileSize = size;
+  return size;
+}
+
+bool XHttpRequest::uncompressTo(const std::string& folder, int handler) {
+#ifdef VELMOR_HAS_ZIP_UNCOMPRESS
+  return ZipUncompress::getInstance()->uncompressTo(folder.c_str(), m_saveTo.c_str(), handler, "", nullptr);
+#else
+  (void)folder;
+  (void)handler;
+  engine::log("XHttpRequest::uncompressTo: unpacking is not available");
+  return true;
+#endif
+}
+
+void XHttpRequest::onResponse(engine::HttpClient*, engine::HttpResponse* response) {
+  if (m_scriptHandler == 0) return;
+  engine::LuaEngine* lua = engine::LuaEngine::getInstance();
+  lua->pushObject(response, "XHttpResponse");
+  lua->executeFunctionByHandler(m_scriptHandler, 1);
+}
+
+}  // namespace net
+}  // namespace zef

@@ -1,0 +1,119 @@
+// The hook file's conventions, through a module generated with it (probe/probe.pkg).
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <string>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/bindings/EngineBindings.h"
+#include "engine/log/Log.h"
+#include "engine/lua/LuaEngine.h"
+#include "tests/lua_engine/probe/BindingProbe.h"
+
+int tolua_probe_open(lua_State* tolua_S);
+
+namespace {
+
+class ToluaHookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::LuaEngine::destroyInstance();
+    m_engine = engine::LuaEngine::getInstance();
+    L = m_engine->getLuaState();
+    engine::openEngineBindings(L);
+    tolua_probe_open(L);
+  }
+  void TearDown() override {
+    engine::AutoreleasePool::getInstance()->clear();
+    engine::LuaEngine::destroyInstance();
+  }
+  // Runs a chunk that must not fail; returns its result.
+  int run(const std::string& chunk) {
+    if (luaL_loadstring(L, chunk.c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+      ADD_FAILURE() << chunk << ": " << lua_tostring(L, -1);
+      lua_settop(L, 0);
+      return -1;
+    }
+    int result = engine::LuaEngine::resultOf(L, -1);
+    lua_settop(L, 0);
+    return result;
+  }
+  std::string error(const std::string& chunk) {
+    luaL_loadstring(L, chunk.c_str());
+    std::string text = lua_pcall(L, 0, 0, 0) == 0 ? std::string("<no error>") : lua_tostring(L, -1);
+    lua_settop(L, 0);
+    return text;
+  }
+
+  engine::LuaEngine* m_engine = nullptr;
+  lua_State* L = nullptr;
+};
+
+TEST_F(ToluaHookTest, ScriptHandlerArgumentsBecomeHandlerIds) {
+  BindingProbe* probe = BindingProbe::create();
+  m_engine->pushObject(probe, "BindingProbe");
+  lua_setglobal(L, "probe");
+  run("triple = function(x) return x * 3 end probe:setHandler(triple)");
+  int handler = probe->getHandler();
+  ASSERT_GT(handler, 0);
+  m_engine->pushInt(5);
+  EXPECT_EQ(m_engine->executeFunctionByHandler(handler, 1), 15);
+  EXPECT_EQ(run("return rawequal(probe:getHandlerFunction(), triple)"), 1);
+  run("probe:setHandler(function() return 1 end)");
+  EXPECT_GT(probe->getHandler(), handler) << "every function gets a new id";
+  run("probe:setHandler(nil)");
+  EXPECT_EQ(probe->getHandler(), 0);
+  EXPECT_EQ(run("return probe:getHandlerFunction() == nil"), 1);
+  std::string err = error("probe:setHandler(5)");
+  EXPECT_NE(err.find("error in function 'setHandler'.\n     argument #2 is 'number'; 'function' expected."),
+            std::string::npos)
+      << err;
+}
+
+TEST_F(ToluaHookTest, StdStringsKeepZeroBytes) {
+  BindingProbe* probe = BindingProbe::create();
+  m_engine->pushObject(probe, "BindingProbe");
+  lua_setglobal(L, "probe");
+  EXPECT_EQ(run("return probe:echo('a\\0b\\0') == 'a\\0b\\0'"), 1);
+  run("probe:setText('x\\0\\0y')");
+  EXPECT_EQ(probe->getText(), std::string("x\0\0y", 4));
+  EXPECT_EQ(run("return #probe:getText()"), 4);
+  EXPECT_EQ(run("return select('#', probe:echo('t'))"), 1);
+}
+
+TEST_F(ToluaHookTest, GameClassesShareTheEngineObjectRules) {
+  BindingProbe* probe = BindingProbe::create();
+  m_engine->pushObject(probe, "BindingProbe");
+  lua_setglobal(L, "probe");
+  EXPECT_EQ(run("local parent = engine.Node:create() parent:addChild(probe, 0, 4)"
+                " return rawequal(parent:getChildByTag(4), probe) and tolua.type(parent:getChildByTag(4)) == 'BindingProbe'"),
+            1);
+  engine::AutoreleasePool::getInstance()->clear();  // the parent and the probe go
+  EXPECT_EQ(BindingProbe::liveCount(), 0);
+  EXPECT_NE(error("probe:setText('x')").find("invalid 'self' in function 'setText'"), std::string::npos);
+  EXPECT_NE(error("probe:getTag()").find("invalid 'self' in function 'getTag'"), std::string::npos);
+}
+
+TEST_F(ToluaHookTest, DeleteAndTheCollectorFreeAValueOnce) {
+  int before = ProbeValue::liveCount();
+  run("local v = ProbeValue:new_local(3) v:delete()");
+  EXPECT_EQ(ProbeValue::liveCount(), before);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(ProbeValue::liveCount(), before) << "deleted once only";
+  run("kept = ProbeValue:new_local(4)");
+  EXPECT_EQ(ProbeValue::liveCount(), before + 1);
+  run("kept = nil");
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(ProbeValue::liveCount(), before) << "collected";
+  run("owned = ProbeValue:new(5)");
+  EXPECT_EQ(error("owned:delete()"), "<no error>");
+  EXPECT_NE(error("return owned.value + 1").find("invalid 'self' in accessing variable 'value'"),
+            std::string::npos);
+  EXPECT_EQ(ProbeValue::liveCount(), before);
+}
+
+}  // namespace
