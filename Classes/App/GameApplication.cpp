@@ -99,7 +99,11 @@ void GameApplication::openScriptModules(lua_State* L) {
   engine::openWidgetManualBindings(L);
   if (m_openLibFunc) m_openLibFunc(L);
   luaopen_encrypt(L);
+  // "cjson" is a module: require finds the opened one.
+  lua_getglobal(L, "package");
+  lua_getfield(L, -1, "loaded");
   luaopen_cjson(L);
+  lua_setfield(L, -2, "cjson");
   lua_settop(L, top);
 }
 

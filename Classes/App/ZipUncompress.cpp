@@ -384,12 +384,17 @@ void ZipUncompress::UHelper::update(float) {
       lua->executeFunctionByHandler(request->scriptHandler, args);
     } else if (request->target && request->callback) {
       engine::String* text = engine::String::create(name);
-      (request->target->*request->callback)(text);
+      engine::Ref* target = request->target;
+      const engine::SEL_CallFuncO callback = request->callback;
+      (target->*callback)(text);
     }
     const bool last =
         message->kind == UncompressMessage::End || message->kind == UncompressMessage::Error;
     delete message;
     if (last) {
+      // The progress function is called no more: its handler goes with the request.
+      if (request->scriptHandler > 0)
+        engine::LuaEngine::getInstance()->removeHandler(request->scriptHandler);
       delete request;
       m_busy = false;
       ZipUncompress::getInstance()->finished();

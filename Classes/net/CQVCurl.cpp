@@ -115,6 +115,10 @@ bool createFolders(const std::string& path) {
 CQVCurl::CQVCurl() = default;
 
 CQVCurl::~CQVCurl() {
+  if (g_instance == this) {
+    g_instance = nullptr;
+    engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+  }
   // Running transfers are told to end and waited for: none may outlive the service.
   m_purging = true;
   m_stop = true;
@@ -141,6 +145,7 @@ void CQVCurl::purge() {
   CQVCurl* service = g_instance;
   g_instance = nullptr;
   engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(service);
+  service->m_purging = true;  // running transfers end now
   service->release();  // a delivery in progress holds its own reference
 }
 
@@ -439,7 +444,7 @@ int CQVCurl::onDownloadProgress(ThreadParams* p, int64_t total, int64_t received
         std::lock_guard<std::mutex> lock(m_mutex);
         p->lastPercent = percent;
       }
-      if (p->progressHandler != -1) progressCB(received, p, speed, left);
+      if (p->progressHandler > 0) progressCB(received, p, speed, left);
     }
   }
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -485,7 +490,7 @@ void CQVCurl::progressCB(int64_t bytes, ThreadParams* params, double speed, doub
     curl_easy_setopt(params->curl, CURLOPT_MAX_RECV_SPEED_LARGE, static_cast<curl_off_t>(limit));
     reported = static_cast<double>(static_cast<curl_off_t>(limit));
   }
-  if (params->progressHandler != -1) {
+  if (params->progressHandler > 0) {
     ProgressArgs args;
     args.speed = reported;
     args.timeLeft = timeLeft;
@@ -499,7 +504,7 @@ void CQVCurl::progressCB(int64_t bytes, ThreadParams* params, double speed, doub
 
 void CQVCurl::finishedCB(int code, const std::string& key, int64_t elapsed, int handler,
                          const std::string& userData, const std::string& response) {
-  if (handler == -1) return;
+  if (handler <= 0) return;  // -1 (or 0 from a nil function): no handler
   std::lock_guard<std::mutex> lock(m_mutex);
   FinishedArgs args;
   args.elapsed = elapsed;
@@ -572,9 +577,9 @@ void CQVCurl::update(float) {
   if (progress.empty() && finished.empty()) return;
   retain();  // a handler may purge the service
   for (const ProgressArgs& a : progress)
-    if (a.handler != -1) deliverProgress(a);
+    if (a.handler > 0) deliverProgress(a);
   for (const FinishedArgs& a : finished)
-    if (a.handler != -1) deliverFinished(a);
+    if (a.handler > 0) deliverFinished(a);
   release();
 }
 

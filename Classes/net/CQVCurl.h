@@ -101,9 +101,11 @@ class CQVCurl : public engine::Ref {
   size_t onDownloadBody(ThreadParams* params, const char* data, size_t bytes);
   bool isPurging() const { return m_purging.load(); }
 
+  // A delete from the scripts may be given the singleton: it is then forgotten as by purge.
+  ~CQVCurl() override;
+
  protected:
   CQVCurl();
-  ~CQVCurl() override;
 
  private:
   // Runs body on a detached thread counted for purge.
