@@ -390,6 +390,9 @@ void ZipUncompress::UHelper::update(float) {
         message->kind == UncompressMessage::End || message->kind == UncompressMessage::Error;
     delete message;
     if (last) {
+      // The progress function is called no more: its handler goes with the request.
+      if (request->scriptHandler > 0)
+        engine::LuaEngine::getInstance()->removeHandler(request->scriptHandler);
       delete request;
       m_busy = false;
       ZipUncompress::getInstance()->finished();

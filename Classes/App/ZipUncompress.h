@@ -49,7 +49,8 @@ class ZipUncompress {
  public:
   static ZipUncompress* getInstance();
 
-  // Queues a request reporting to a Lua handler. filters: an engine array of engine strings
+  // Queues a request reporting to a Lua handler; the handler is removed after the request's
+  // last message. filters: an engine array of engine strings
   // (other elements are ignored), or null. Always true.
   bool uncompressTo(const char* destination, const char* zipPath, int scriptHandler,
                     const char* rootPrefix, engine::Array* filters);
