@@ -4,6 +4,7 @@
 #include <minizip/unzip.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <thread>
