@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
+#include "engine/lua/LuaEngine.h"
 #include "host/HostOptions.h"
 
 namespace {
@@ -74,7 +75,12 @@ int main(int argc, char** argv) {
 
   GameApplication app;
   app.setCommandLine(options.commandLine.c_str());
-  if (!app.applicationDidFinishLaunching()) return 2;
-  runFrames(options);
-  return 0;
+  int status = 2;
+  if (app.applicationDidFinishLaunching()) {
+    runFrames(options);
+    status = 0;
+  }
+  // The Lua state goes before the process ends, so that what the modules hold is released.
+  engine::LuaEngine::destroyInstance();
+  return status;
 }

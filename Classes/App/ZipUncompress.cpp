@@ -384,7 +384,9 @@ void ZipUncompress::UHelper::update(float) {
       lua->executeFunctionByHandler(request->scriptHandler, args);
     } else if (request->target && request->callback) {
       engine::String* text = engine::String::create(name);
-      (request->target->*request->callback)(text);
+      engine::Ref* target = request->target;
+      const engine::SEL_CallFuncO callback = request->callback;
+      (target->*callback)(text);
     }
     const bool last =
         message->kind == UncompressMessage::End || message->kind == UncompressMessage::Error;
