@@ -253,6 +253,20 @@ TEST_F(Launch, AStartScriptThatFailsWhileRunning) {
   EXPECT_NE(log.lines()[call].find("no luck"), std::string::npos);
 }
 
+TEST_F(Launch, AMissingLoadstringIsTheFirstKindOfFailure) {
+  startup::ScopedEnv env("VELMOR_SCRIPT_KEY", nullptr);
+  startup::writeFile(m_root + "scripts/start.bin", rc4("started = true", VELMOR_DEFAULT_SCRIPT_KEY));
+  startup::writeFile(m_root + "scripts/start.lua", "luaRan = true");
+  LogCapture log;
+  GameApplication app;
+  app.setCommandLine("loadstring = nil");
+  EXPECT_FALSE(app.applicationDidFinishLaunching());
+  EXPECT_GE(log.indexOf("[LUA ERROR]1 "), 0);
+  EXPECT_EQ(log.indexOf("[LUA ERROR]3 "), -1);
+  EXPECT_EQ(global("luaRan"), "nil");
+  EXPECT_EQ(lua_gettop(L()), 0);
+}
+
 TEST_F(Launch, WithoutStartBinStartLuaRunsAndWithoutEitherNothingRuns) {
   startup::writeFile(m_root + "scripts/start.lua", "luaRan = 'yes'");
   {
