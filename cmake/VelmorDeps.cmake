@@ -12,7 +12,10 @@ add_library(velmor_lua INTERFACE)
 target_link_libraries(velmor_lua INTERFACE PkgConfig::LUAJIT ${TOLUA_LIBRARY})
 target_include_directories(velmor_lua INTERFACE ${TOLUA_INCLUDE_DIR})
 
-find_library(CJSON_LIBRARY NAMES liblua5.1-cjson.a lua5.1-cjson REQUIRED)
+# The shared form: Debian's static archive is not position-independent, so it cannot go into
+# libvelmor. The shared library needs no Lua library of its own (LuaJIT provides the symbols).
+find_library(VELMOR_CJSON_SHARED NAMES lua5.1-cjson REQUIRED)
+set(CJSON_LIBRARY ${VELMOR_CJSON_SHARED})
 find_package(TinyXML_Velmor)
 
 find_package(SQLite3 REQUIRED)

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "Classes/App/GameApplication.h"
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
-#include "host/HostApplication.h"
+#include "engine/lua/LuaEngine.h"
 #include "host/HostOptions.h"
 
 namespace {
@@ -64,14 +65,22 @@ int main(int argc, char** argv) {
 
   engine::FileUtils* files = engine::FileUtils::getInstance();
   files->setPackageRoot(withSlash(options.root));
+  // The package root is the first search path, as the application's assets are on the device;
+  // start-up puts the update folder in front of it.
+  files->setSearchPaths({withSlash(options.root)});
   files->setWritablePath(withSlash(options.writable));
   if (!options.package.empty()) files->setApplicationPackagePath(options.package);
 
   engine::Director::getInstance()->setRealtime(options.realtime);
 
-  host::HostApplication app;
-  app.setCommandLine(options.commandLine);
-  if (!app.applicationDidFinishLaunching()) return 2;
-  runFrames(options);
-  return 0;
+  GameApplication app;
+  app.setCommandLine(options.commandLine.c_str());
+  int status = 2;
+  if (app.applicationDidFinishLaunching()) {
+    runFrames(options);
+    status = 0;
+  }
+  // The Lua state goes before the process ends, so that what the modules hold is released.
+  engine::LuaEngine::destroyInstance();
+  return status;
 }

@@ -48,10 +48,21 @@ class XHttpRequest : public engine::HttpRequest {
   // Unpacks the file at the save-to path into the folder; handler receives the unzip reports.
   bool uncompressTo(const std::string& folder, int handler);
 
+  // The scripts' forms: positions are set counting from the start of a resumed file (the base
+  // size stored at that moment is added); numbers are doubles so that 64-bit sizes stay whole.
+  // `createForScript` gives a request owned by the caller (neither autoreleased nor collected).
+  static XHttpRequest* createForScript() { return new XHttpRequest(); }
+  double scriptGetCurrentPos() const { return static_cast<double>(getCurrentPos()); }
+  void scriptSetCurrentPos(double n) { setCurrentPos(toSize(n) + storedBaseFileSize()); }
+  double scriptGetFileSize() { return static_cast<double>(getFileSize()); }
+  void scriptSetFileSize(double n) { setFileSize(toSize(n) + storedBaseFileSize()); }
+
   // Response target: calls the script handler with the response.
   void onResponse(engine::HttpClient* client, engine::HttpResponse* response);
 
  private:
+  static uint64_t toSize(double n) { return n > 0 ? static_cast<uint64_t>(n) : 0; }
+
   int m_reqId = 0;
   int m_scriptHandler = 0;
   std::atomic<uint64_t> m_currentPos{0};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/network/HttpResponse.h"
 
 namespace zef {
@@ -12,7 +14,8 @@ class XHttpResponse : public engine::HttpResponse {
  public:
   explicit XHttpResponse(engine::HttpRequest* request) : engine::HttpResponse(request) {}
 
-  const char* getResponseDataBytes() { return getResponseData()->data(); }
+  // The body as one string of explicit length (zero bytes included).
+  std::string getResponseDataString() { return std::string(getResponseData()->data(), getResponseData()->size()); }
   unsigned int getResponseDataSize() { return static_cast<unsigned int>(getResponseData()->size()); }
   void* getResponseUserdata() { return getResponseData()->empty() ? nullptr : getResponseData()->data(); }
 };

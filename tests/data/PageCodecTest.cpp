@@ -196,6 +196,31 @@ TEST(PageCodec, JournalIsEncipheredAndAHotJournalRollsBack) {
   sqlite3_close(crashed);
 }
 
+TEST(PageCodec, VacuumKeepsThePageSize) {
+  TempDir dir;
+  std::string path = dir.file("v.bin");
+  sqlite3* db = openWithKey(path, kKey);
+  exec(db, "CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)");
+  exec(db, "BEGIN");
+  for (int i = 0; i < 500; ++i) exec(db, "INSERT INTO t(v) VALUES('vacuumed-" + std::to_string(i) + "')");
+  exec(db, "COMMIT");
+  exec(db, "DELETE FROM t WHERE id % 2 = 0");
+  // Regrouping pages into another size is refused; the database stays as it was.
+  char* error = nullptr;
+  EXPECT_NE(sqlite3_exec(db, "PRAGMA page_size=1024", nullptr, nullptr, &error), SQLITE_OK);
+  EXPECT_STREQ(error, "the page size of an enciphered database cannot be changed");
+  sqlite3_free(error);
+  exec(db, "PRAGMA page_size=4096");
+  exec(db, "VACUUM");
+  EXPECT_EQ(queryText(db, "SELECT count(*) FROM t"), "250\n");
+  sqlite3_close(db);
+  EXPECT_EQ(readFile(path).find("vacuumed-"), std::string::npos);
+  std::string plain = dir.file("plain.db");
+  EXPECT_EQ(decodeIndependently(path, plain, kKey), 4096);
+  EXPECT_EQ(plainQuery(plain, "SELECT count(*) FROM t"), "250\n");
+  EXPECT_EQ(plainQuery(plain, "PRAGMA integrity_check"), "ok\n");
+}
+
 TEST(PageCodec, RefusesWalAndKeepsTemporaryFilesEnciphered) {
   TempDir dir;
   std::string path = dir.file("w.bin");

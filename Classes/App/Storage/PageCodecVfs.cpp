@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -21,8 +22,6 @@ namespace {
 const char kVfsName[] = "velmor-pagecodec";
 // File-control opcode of the key hand-over (far outside SQLite's own opcodes).
 const int kSetKeyOpcode = 0x56454b01;
-// First bytes of a rollback journal header.
-const unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
 
 struct KeyArgument {
   const void* key;
@@ -52,7 +51,13 @@ struct CodecFile {
   std::shared_ptr<CodecState>* state;  // kMainDb, kMainJournal
   std::string* name;                   // kMainDb: its key in the registry
   TempCipher* temp;                    // kTemporary
+  // kMainJournal: what the previous write was, to tell page records from headers.
+  int lastWrite;                       // kOtherWrite, kPageNumberWrite or kPageWrite
+  sqlite3_int64 lastWriteEnd;
+  uint32_t lastPageNumber;
 };
+
+enum JournalWrite { kOtherWrite, kPageNumberWrite, kPageWrite };
 
 std::mutex g_registryMutex;
 std::map<std::string, std::weak_ptr<CodecState>>& openFiles() {
@@ -194,6 +199,13 @@ int mainWrite(CodecFile* f, const void* buffer, int amount, sqlite3_int64 offset
   if (!st.cipher) return real->pMethods->xWrite(real, buffer, amount, offset);
   // Anything but a whole page would have to go out in the clear.
   if (!isPageSize(amount) || offset % amount != 0) return SQLITE_IOERR_WRITE;
+  // Pages of another size than the header's (a copy between page sizes) would be enciphered
+  // under the wrong page numbers.
+  if (offset == 0) {
+    const unsigned char* head = static_cast<const unsigned char*>(buffer);
+    int headerSize = (head[16] << 8) | (head[17] << 16);
+    if (isPageSize(headerSize) && headerSize != amount) return SQLITE_IOERR_WRITE;
+  }
   uint32_t page = static_cast<uint32_t>(offset / amount) + 1;
   std::vector<unsigned char>& out = scratch(static_cast<size_t>(amount));
   if (!st.cipher->encryptPage(page, static_cast<const unsigned char*>(buffer), out.data(), static_cast<size_t>(amount))) {
@@ -204,30 +216,25 @@ int mainWrite(CodecFile* f, const void* buffer, int amount, sqlite3_int64 offset
 }
 
 // ---- rollback journal ------------------------------------------------------------------
-// A page record is the page number (4 bytes, big-endian), the page and a check sum, each
-// written and read on its own; only the page is enciphered, under its own page number.
+// A page record is written as three writes: the page number (4 bytes, big-endian), the page,
+// and a check sum (4 bytes). Only the page is enciphered, under its own page number. A page
+// write is told from a header chunk (which may be as long as a page) by what came before it:
+// the page number, written just in front of it. A 4-byte write right behind a page is its
+// check sum, any other 4-byte write a page number.
 
-bool isJournalPage(const CodecState& st, int amount, sqlite3_int64 offset) {
-  return offset >= 4 && isPageSize(amount) && (st.pageSize == 0 || st.pageSize == amount);
-}
-
-int journalPageNumber(sqlite3_file* real, sqlite3_int64 offset, uint32_t* page) {
-  unsigned char b[4];
-  int rc = real->pMethods->xRead(real, b, 4, offset - 4);
-  if (rc != SQLITE_OK) return rc;
-  *page = (static_cast<uint32_t>(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
-  return SQLITE_OK;
-}
+bool isJournalPage(int amount, sqlite3_int64 offset) { return offset >= 4 && isPageSize(amount); }
 
 int journalRead(CodecFile* f, void* buffer, int amount, sqlite3_int64 offset) {
   CodecState& st = **f->state;
   std::lock_guard<std::mutex> lock(st.mutex);
   sqlite3_file* real = f->real;
   int rc = real->pMethods->xRead(real, buffer, amount, offset);
-  if (rc != SQLITE_OK || !st.cipher || !isJournalPage(st, amount, offset)) return rc;
-  uint32_t page = 0;
-  rc = journalPageNumber(real, offset, &page);
+  // Headers are read field by field, so a page-sized read is a page.
+  if (rc != SQLITE_OK || !st.cipher || !isJournalPage(amount, offset)) return rc;
+  unsigned char b[4];
+  rc = real->pMethods->xRead(real, b, 4, offset - 4);
   if (rc != SQLITE_OK) return rc;
+  uint32_t page = (static_cast<uint32_t>(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
   unsigned char* out = static_cast<unsigned char*>(buffer);
   return st.cipher->decryptPage(page, out, out, static_cast<size_t>(amount)) ? SQLITE_OK : SQLITE_IOERR_READ;
 }
@@ -237,15 +244,26 @@ int journalWrite(CodecFile* f, const void* buffer, int amount, sqlite3_int64 off
   std::lock_guard<std::mutex> lock(st.mutex);
   sqlite3_file* real = f->real;
   const unsigned char* in = static_cast<const unsigned char*>(buffer);
-  if (!st.cipher || !isJournalPage(st, amount, offset) || std::memcmp(in, kJournalMagic, 8) == 0) {
-    return real->pMethods->xWrite(real, buffer, amount, offset);
+  bool isPage = st.cipher && isJournalPage(amount, offset) && f->lastWrite == kPageNumberWrite &&
+                f->lastWriteEnd == offset;
+  int kind = kOtherWrite;
+  if (isPage) {
+    kind = kPageWrite;
+  } else if (amount == 4 && !(f->lastWrite == kPageWrite && f->lastWriteEnd == offset)) {
+    kind = kPageNumberWrite;
+    f->lastPageNumber = (static_cast<uint32_t>(in[0]) << 24) | (in[1] << 16) | (in[2] << 8) | in[3];
   }
-  uint32_t page = 0;
-  int rc = journalPageNumber(real, offset, &page);
-  if (rc != SQLITE_OK) return SQLITE_IOERR_WRITE;
-  std::vector<unsigned char>& out = scratch(static_cast<size_t>(amount));
-  if (!st.cipher->encryptPage(page, in, out.data(), static_cast<size_t>(amount))) return SQLITE_IOERR_WRITE;
-  return real->pMethods->xWrite(real, out.data(), amount, offset);
+  int rc;
+  if (isPage) {
+    std::vector<unsigned char>& out = scratch(static_cast<size_t>(amount));
+    if (!st.cipher->encryptPage(f->lastPageNumber, in, out.data(), static_cast<size_t>(amount))) return SQLITE_IOERR_WRITE;
+    rc = real->pMethods->xWrite(real, out.data(), amount, offset);
+  } else {
+    rc = real->pMethods->xWrite(real, buffer, amount, offset);
+  }
+  f->lastWrite = rc == SQLITE_OK ? kind : kOtherWrite;
+  f->lastWriteEnd = offset + amount;
+  return rc;
 }
 
 // ---- io methods ------------------------------------------------------------------------
@@ -352,6 +370,21 @@ int xFileControl(sqlite3_file* file, int op, void* arg) {
         sqlite3_stricmp(a[2], "wal") == 0) {
       a[0] = sqlite3_mprintf("WAL mode is not available for an enciphered database");
       return SQLITE_ERROR;
+    }
+    // Each page is enciphered under its number, so pages cannot be regrouped (VACUUM to another
+    // page size); a new, empty file may still choose its page size.
+    if (a[1] != nullptr && a[2] != nullptr && sqlite3_stricmp(a[1], "page_size") == 0) {
+      sqlite3_int64 size = 0;
+      f->real->pMethods->xFileSize(f->real, &size);
+      int current = 0;
+      {
+        std::lock_guard<std::mutex> lock((*f->state)->mutex);
+        current = (*f->state)->pageSize;
+      }
+      if (size > 0 && std::atoi(a[2]) != current) {
+        a[0] = sqlite3_mprintf("the page size of an enciphered database cannot be changed");
+        return SQLITE_ERROR;
+      }
     }
   }
   return f->real->pMethods->xFileControl(f->real, op, arg);

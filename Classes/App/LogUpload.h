@@ -1,0 +1,62 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+class HttpClient;
+class HttpResponse;
+}  // namespace engine
+
+// The log upload: log lines of the chosen level go to an HTTP endpoint as plain-text POST
+// requests through the engine's HTTP client, one request at a time; lines that arrive while a
+// request is under way collect in a 5 MiB buffer and make the next request. The application
+// helper's log operations ("openLogUpload", "setLogLevel", "LogUploadInfo", ...) are these.
+class LogUpload : public engine::Ref {
+ public:
+  static constexpr unsigned kBufferSize = 5242880;  // text of at most kBufferSize - 1 characters
+
+  static LogUpload* getInstance();
+
+  // Installs the crash hooks and hands the URL (or none) to the Android side; without a URL the
+  // cash slot is cleared; else the URL is kept and the level applied. Main thread.
+  void openLogUpload(const char* url, int level);
+  // Stores the level and installs the matching handler (above 1 info, 1 error, 0 cash). Does
+  // nothing while no upload URL is kept.
+  void setLogLevel(int level);
+  int getLogLevel() const { return m_level.load(); }
+
+  // The three handlers; each uploads when the stored level admits it and returns its level.
+  static int LogUploadInfo(const char* text);
+  static int LogUploadError(const char* text);
+  static int LogUploadCash(const char* text);
+
+  // Sends the text, or buffers it while an upload is in flight. Any thread.
+  void doLogUpload(const char* text);
+  // Response target of every upload (main thread).
+  void onLogUploadResponse(engine::HttpClient* client, engine::HttpResponse* response);
+
+  std::string getUploadUrl();
+  void setLogColor(unsigned short color) { (void)color; }
+  void onLogChecker(float seconds) { (void)seconds; }
+
+  bool isUploadInFlight();
+  unsigned bufferedLength();
+
+ private:
+  LogUpload();
+  ~LogUpload() override = default;
+  // Builds the request for text; the caller holds the lock and has marked the upload in flight.
+  void sendLocked(const char* text, size_t length);
+
+  std::recursive_mutex m_lock;
+  std::string m_url;
+  std::atomic<int> m_level{-1};
+  bool m_inFlight = false;
+  std::unique_ptr<char[]> m_buffer;
+  unsigned m_length = 0;
+};

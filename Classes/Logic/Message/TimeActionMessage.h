@@ -1,0 +1,142 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Classes/Logic/Message/IAction.h"
+
+namespace zef {
+namespace logic {
+
+class MessageCenter;
+class Monster;
+
+namespace message {
+class TimeLineMessage;
+}
+
+// The timeline recorder: while a shot, an AI turn or a monster turn is simulated, every
+// reported event becomes a message stamped with the frame counter in the current line; the
+// merge passes re-time the line and submit hands it to the message center.
+//
+// Ownership: the current line and its messages belong to the recorder until the line is handed
+// over (submit, getMessage, getTimeActionLine, setTimeActionLine). A handed-over line stays the
+// current line until a new line starts, and its new holder may destroy it: the line then tells
+// the recorder, which records into a new line from then on. A line that was never handed over
+// is destroyed with its messages when a new line starts or the recorder goes.
+class TimeActionMessage : public IAction {
+ public:
+  explicit TimeActionMessage(MessageCenter* center);
+  ~TimeActionMessage() override;
+
+  // IAction
+  void addBoold(int livingId, int value) override;
+  void makeDamage(int livingId, int value, bool critical, BombObject* shell) override;
+  void createBomb(BombInfo* kind, BombObject* shell, float angle) override;
+  void bombMove(BombObject* shell) override;
+  // The explosion message (it stays in the line), or null without a line or shell.
+  message::BombInfoMessage* bombBomb(BombObject* shell) override;
+  void bombOutSide(BombObject* shell) override;
+  void fallDown(Living* living, int time, BombObject* shell) override;
+  void die(int livingId) override;
+  void livingMove(Living* living) override;
+  void sendMsg(message::BaseMessage* message) override;
+  void turnBegin(int livingId, bool control) override;
+  void stopMove(Living* living) override;
+  void gameOverMsg(message::BaseMessage* message) override;
+  void updatePlayerInfo(Living* living) override;
+  void UsePropsStatusMsg(Living* living, int propId, std::vector<int>* list) override;
+
+  // Own operations (in this order after the interface's)
+  virtual message::TimeLineMessage* getTimeActionLine();
+  virtual void setTimeActionLine(message::TimeLineMessage* line);
+  virtual bool getisAIHarm() const { return m_isAIHarm; }
+  virtual void setisAIHarm(bool harm) { m_isAIHarm = harm; }
+  virtual void makeDamage(Living* living, int damage, bool critical, BombObject* shell);
+  virtual void npcBombBomb(BombObject* shell);
+  virtual void createNPCBomb(BombInfo* kind, BombObject* shell, float angle, int count);
+  virtual void addNPC(Monster* monster);
+  virtual void npcMove(Monster* monster);
+  virtual void npcFallDown(Monster* monster, int time);
+  virtual void npcSay() {}
+  virtual void SummonNpc(Monster* monster);
+  virtual void npcAttack(int playerId, int senderId, int value, bool critical);
+  virtual void attackNpc(int playerId, int senderId, int value, bool critical, BombObject* shell);
+
+  // Lines and frames
+  void createMessageWithType(unsigned int type);
+  void createMessage();
+  void createNewLine(unsigned int type, int stamp, int sender);
+  void LazyCreateMsg();
+  // The current line (null when none); the caller may pass it on.
+  message::TimeLineMessage* getMessage();
+  void addMsg(message::BaseMessage* message);
+  void removMsg(message::BaseMessage* message);
+  // A new TAKE_TIME_LINE filler, not added anywhere (the caller owns it).
+  message::BaseMessage* addTakeTimeLine();
+  void updateFrame() { ++m_frame; }
+  int getFrameId() const { return m_frame; }
+  void setFrameId(int frame) { m_frame = frame; }
+  int increaseFrameId() { return ++m_frame; }
+  void WillDeleteLine();
+  void DeleteLine();
+
+  // Merge passes over the current line
+  void MergeTheFallDownMsg();
+  void MergeTheMoveMsg();
+  void MergeBombBursts();
+  void MergeBombTriadic();
+  void MergeBombBurstsAndTriadic();
+  void MergeBombBurstsWithFrame();
+  void MergeBombBurstsAndTriadicWithFrame();
+
+  // Hands the line over to the message center (see the class comment); with a shooter, the
+  // shot's damage-bonus messages are added first.
+  void submit(Living* shooter);
+  void addEffectMsg(Living* shooter);
+
+  // Fighter events that need a line
+  void addUniqueSkillMsg(int livingId, int value);
+  void copyOver(bool win);
+
+  // Monster events
+  void npcChangeDir(Monster* monster);
+  void npcStop(Living* living);
+  void npcShortAttack(int targetId, Monster* monster, int value, bool critical);
+  void npcDeath(Monster* monster);
+  void npcAnim(Monster* monster, int key);
+  void updateNpcInfo(Monster* monster);
+  void npcTimeWait(float seconds);
+  void npcSayDelay(int speakerId, const std::string& text, float delay);
+  void npcSay(Monster* monster, bool isDead, BombObject* shell);
+
+  // Ids of the livings struck by the submitted shots, each once (not cleared between turns).
+  std::vector<int>& getAttackedIds() { return m_attackedIds; }
+  MessageCenter* getMessageCenter() const { return m_center; }
+
+ private:
+  friend class message::TimeLineMessage;
+  // Called by a line that is being destroyed.
+  void lineDestroyed(message::TimeLineMessage* line);
+  // Makes a new current line; the previous one is released or let go (see the class comment).
+  void startLine(unsigned int type);
+  void letGoOfLine();
+  // Stamps the message with the frame counter and appends it to the current line.
+  void record(message::BaseMessage* message);
+  // Sends at once through the message center.
+  void sendNow(message::BaseMessage* message);
+  // Destroys each of the messages once, unless the current line still lists it.
+  void destroyRemoved(const std::vector<message::BaseMessage*>& removed);
+  std::string askBeAttackMotion(int livingId);
+
+  int m_frame = 0;
+  MessageCenter* m_center;  // not owned
+  int m_lineMark = 0;
+  std::vector<int> m_attackedIds;
+  message::TimeLineMessage* m_line = nullptr;
+  bool m_isAIHarm = false;
+  bool m_lineHandedOver = false;
+};
+
+}  // namespace logic
+}  // namespace zef

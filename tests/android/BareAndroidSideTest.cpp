@@ -1,0 +1,112 @@
+// Against an Android side without the classes and methods the library calls (the VM's class
+// path is bare_java): every query gives its neutral answer, every request is skipped, and the
+// next JNI call still works.
+#include <gtest/gtest.h>
+
+#include "Classes/App/AppHelper.h"
+#include "Classes/App/CGameKeypad.h"
+#include "Classes/App/CrashSignals.h"
+#include "Classes/App/LocalPushHelper.h"
+#include "Classes/App/PackageHelper.h"
+#include "Classes/net/XDevice.h"
+#include "Classes/net/XNetwork.h"
+#include "TestSupport.h"
+#include "engine/input/KeyDispatcher.h"
+#include "platform/JavaVirtualMachine.h"
+#include "platform/JniHelper.h"
+
+namespace {
+
+// A JNI call that has nothing to do with the missing methods.
+int parseWithJava(const char* text) {
+  platform::JniMethodInfo m;
+  if (!platform::JniHelper::getStaticMethodInfo(m, "java/lang/Integer", "parseInt",
+                                                "(Ljava/lang/String;)I")) {
+    return -1;
+  }
+  jstring s = platform::JniHelper::newStringUTF(m.env, text);
+  int value = m.env->CallStaticIntMethod(m.classID, m.methodID, s);
+  m.env->DeleteLocalRef(s);
+  m.env->DeleteLocalRef(m.classID);
+  return value;
+}
+
+class BareAndroidSide : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    // Whatever ran, the VM is fine and has nothing pending.
+    EXPECT_EQ(parseWithJava("12"), 12);
+    EXPECT_FALSE(platform::JniHelper::getEnv()->ExceptionCheck());
+  }
+};
+
+TEST_F(BareAndroidSide, TheVmRunsWithTheBareClassPath) {
+  ASSERT_NE(platform::JniHelper::getJavaVM(), nullptr);
+  EXPECT_NE(platform::JavaVirtualMachine::classPath().find("bare_java"), std::string::npos);
+}
+
+TEST_F(BareAndroidSide, PackageQueriesGiveNeutralAnswers) {
+  PackageHelper* helper = PackageHelper::sharedAppHelper();
+  LogCapture log;
+  EXPECT_EQ(helper->getPackageName(), "");
+  EXPECT_EQ(helper->getPackageVersionCode(), "");
+  EXPECT_EQ(helper->getPackageVersionName(), "");
+  EXPECT_EQ(helper->getDeviceID(), "d41d8cd98f00b204e9800998ecf8427e");  // MD5 of ""
+  EXPECT_EQ(log.count("java\xB2\xE3getMacID \xBA\xAF\xCA\xFD\xB2\xBB\xB4\xE6\xD4\xDA;"), 1);
+  EXPECT_EQ(log.count("call java getMacID function"), 0);
+  EXPECT_EQ(helper->getCardFreeSize(), 0);
+  EXPECT_EQ(helper->getSysFreeSize(), 0);
+  EXPECT_EQ(helper->getFreeMemory(), 0);
+  EXPECT_EQ(zef::net::XDevice::deviceId(), "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_EQ(zef::net::XDevice::packageName(), "");
+  EXPECT_EQ(AppHelper::sharedAppHelper()->getPackageName(), "");
+}
+
+TEST_F(BareAndroidSide, WithoutTheNetworkClassAllQueriesAnswerFalseOrZero) {
+  using zef::net::XNetwork;
+  EXPECT_FALSE(XNetwork::isLocalWiFiAvailable());
+  EXPECT_FALSE(XNetwork::isInternetConnectionAvailable());
+  EXPECT_FALSE(XNetwork::isHostNameReachable("localhost"));
+  EXPECT_EQ(XNetwork::getInternetConnectionStatus(), 0);
+}
+
+TEST_F(BareAndroidSide, RequestsAreSkipped) {
+  AppHelper::sharedAppHelper()->openDownloadUrl("https://dl.example/a.apk", false);
+  AppHelper::sharedAppHelper()->openDownloadUrl("https://dl.example/a.apk", true);
+  CrashReportBridge bridge = getCrashReportBridge();
+  ASSERT_NE(bridge.setLogUploadUrl, nullptr);
+  bridge.setLogUploadUrl("http://127.0.0.1/log");
+  bridge.onNativeCrashed();
+}
+
+TEST_F(BareAndroidSide, BackKeyWithoutExitGameKeepsTheGame) {
+  CGameKeypad* keypad = CGameKeypad::getInstance();
+  keypad->registerWithKeypadDispatcher();
+  keypad->setKeyBackScriptHandler(luaHandler("function() return 1 end"));
+  LogCapture log;
+  engine::KeyDispatcher::getInstance()->dispatchKey(engine::KeyCode::Back);
+  keypad->setKeyBackScriptHandler(0);
+  engine::KeyDispatcher::getInstance()->dispatchKey(engine::KeyCode::Back);
+  EXPECT_EQ(log.count("key back clicked"), 2);
+  keypad->unregisterWithKeypadDispatcher();
+}
+
+TEST_F(BareAndroidSide, NotificationsWithoutTheAlarmServiceAreSkippedItemByItem) {
+  Kestro::LocalPushHelper::destroyInstance();
+  Kestro::LocalPushHelper* helper = Kestro::LocalPushHelper::getInstance();
+  helper->setIsEnterForeground(true);
+  helper->setIsEnterForeground(false);
+  runLua(
+      "__CPPCALL__addAllLocalPushNotifications = function() added = true end\n"
+      "added = false");
+  LogCapture log;
+  helper->start();
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  lua_getglobal(L, "added");
+  EXPECT_TRUE(lua_toboolean(L, -1));
+  lua_pop(L, 1);
+  EXPECT_FALSE(log.contains("m_triggerTime="));
+  Kestro::LocalPushHelper::destroyInstance();
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/lua/LuaEngine.h"
+
+// Collects the engine's log lines while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    m_id = engine::addLogListener([this](const std::string& line) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_lines.push_back(line);
+    });
+  }
+  ~LogCapture() { engine::removeLogListener(m_id); }
+  std::vector<std::string> lines() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lines;
+  }
+  int count(const std::string& line) const {
+    int n = 0;
+    for (const auto& l : lines()) n += l == line;
+    return n;
+  }
+  bool contains(const std::string& part) const {
+    for (const auto& l : lines()) {
+      if (l.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+ private:
+  int m_id;
+  mutable std::mutex m_mutex;
+  std::vector<std::string> m_lines;
+};
+
+// Runs a chunk that must succeed.
+inline void runLua(const std::string& code) {
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  if (luaL_dostring(L, code.c_str()) != 0) {
+    std::string message = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    throw std::runtime_error(message);
+  }
+  lua_settop(L, 0);
+}
+
+// A handler id for the function that the expression evaluates to.
+inline int luaHandler(const std::string& functionExpression) {
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  luaL_dostring(L, ("return " + functionExpression).c_str());
+  int handler = engine::LuaEngine::getInstance()->registerHandler(-1);
+  lua_settop(L, 0);
+  return handler;
+}
+
+// A fixed time zone for the test's life.
+class FixedTimeZone {
+ public:
+  explicit FixedTimeZone(const char* tz) {
+    const char* old = getenv("TZ");
+    m_had = old != nullptr;
+    if (old) m_old = old;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~FixedTimeZone() {
+    if (m_had) {
+      setenv("TZ", m_old.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+ private:
+  bool m_had;
+  std::string m_old;
+};

@@ -1,0 +1,157 @@
+// The scripts' view of the HTTP client, the downloader and the thread base, through the game's
+// binding module, against nginx.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Classes/Bindings/tolua_Velmor.h"
+#include "Classes/net/CQVCurl.h"
+#include "Classes/net/XHttpClient.h"
+#include "engine/bindings/EngineBindings.h"
+#include "tests/http/support/FramePump.h"
+#include "tests/http/support/HttpPeers.h"
+#include "tests/http/support/LuaProbe.h"
+
+using namespace velmortest;
+
+namespace {
+
+class HttpBindings : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_nginx = new Nginx();
+    lua_State* L = LuaProbe::state();
+    engine::openEngineBindings(L);
+    tolua_Velmor_open(L);
+  }
+  static void TearDownTestSuite() {
+    XHttpClient::destroyInstance();
+    qv::CQVCurl::purge();
+    delete s_nginx;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(s_nginx->ok());
+    LuaProbe::run("events = {}; failure = nil");
+  }
+  // Runs a chunk; returns the error text (empty when it ran).
+  std::string lua(const std::string& code) {
+    LuaProbe::run("failure = nil; local ok, err = pcall(function() " + code + " end); if not ok then failure = tostring(err) end");
+    return LuaProbe::str("failure or ''");
+  }
+  static Nginx* s_nginx;
+  LuaProbe m_probe;
+  TempDir m_tmp;
+};
+
+Nginx* HttpBindings::s_nginx = nullptr;
+
+}  // namespace
+
+TEST_F(HttpBindings, ResponseBodyIsBinarySafe) {
+  writeFile(s_nginx->www("zero.bin"), std::string("a\0b\0\0c", 6));
+  ASSERT_EQ(lua("req = XHttpRequest:create()\n"
+                "req:setRequestType(HttpRequest.kHttpGet)\n"
+                "req:setUrl('" + s_nginx->url("/files/zero.bin") + "')\n"
+                "req:setResponseCallback(function(resp)\n"
+                "  events[#events + 1] = {data = resp:getResponseData(), size = resp:getResponseDataSize(),\n"
+                "    ok = resp:isSucceed(), code = resp:getResponseCode(), ud = type(resp:getResponseUserdata()),\n"
+                "    id = resp:getHttpRequest():getTag(), main = onMain()}\n"
+                "end)\n"
+                "XHttpClient:getInstance():send(req)\n"
+                "reqId = req:getReqId()"),
+            "");
+  ASSERT_TRUE(pumpFrames([] { return LuaProbe::num("#events") >= 1; }));
+  EXPECT_EQ(LuaProbe::str("events[1].data"), std::string("a\0b\0\0c", 6));
+  EXPECT_EQ(LuaProbe::num("events[1].size"), 6);
+  EXPECT_EQ(LuaProbe::num("#events[1].data"), 6);
+  EXPECT_EQ(LuaProbe::str("tostring(events[1].ok)"), "true");
+  EXPECT_EQ(LuaProbe::num("events[1].code"), 200);
+  EXPECT_EQ(LuaProbe::str("events[1].ud"), "userdata");
+  EXPECT_EQ(LuaProbe::str("tostring(events[1].main)"), "true");
+  EXPECT_GT(LuaProbe::num("reqId"), 0);
+  lua("req:release()");
+}
+
+TEST_F(HttpBindings, PositionsCountFromTheStartOfAResumedFile) {
+  std::string path = m_tmp.file("base.bin");
+  writeFile(path, std::string(1000, 'b'));
+  ASSERT_EQ(lua("r = XHttpRequest:new()\n"
+                "r:setCurrentPos(100); before = r:getCurrentPos()\n"
+                "r:setSaveTo('" + path + "')\n"
+                "size = r:getFileSize()\n"
+                "r:setCurrentPos(100); after = r:getCurrentPos()\n"
+                "r:setFileSize(5); fsize = r:getFileSize()\n"
+                "saveTo = r:getSaveTo()\n"
+                "r:delete()"),
+            "");
+  EXPECT_EQ(LuaProbe::num("before"), 100);
+  EXPECT_EQ(LuaProbe::num("size"), 1000);
+  EXPECT_EQ(LuaProbe::num("after"), 1100);
+  EXPECT_EQ(LuaProbe::num("fsize"), 1005);
+  EXPECT_EQ(LuaProbe::str("saveTo"), path);
+}
+
+TEST_F(HttpBindings, ClientSettingsAndPostFailure) {
+  ASSERT_EQ(lua("local c = XHttpClient:getInstance()\n"
+                "c:setTimeoutForConnect(7.9); connect = c:getTimeoutForConnect()\n"
+                "c:setTimeoutForRead(-1); read = c:getTimeoutForRead()\n"
+                "c:setLimitSpeed(0); c:setStop(false)\n"
+                "local r = XHttpRequest:create()\n"
+                "r:setRequestType(HttpRequest.kHttpPost)\n"
+                "r:setUrl('" + s_nginx->url("/missing") + "')\n"
+                "r:setRequestData('x=1', 3)\n"
+                "r:setResponseCallback(function(resp) events[#events + 1] = {ok = resp:isSucceed(), code = resp:getResponseCode()} end)\n"
+                "c:send(r)\n"
+                "r:release()"),
+            "");
+  EXPECT_EQ(LuaProbe::num("connect"), 7);
+  EXPECT_EQ(LuaProbe::num("read"), -1);
+  ASSERT_TRUE(pumpFrames([] { return LuaProbe::num("#events") >= 1; }));
+  EXPECT_EQ(LuaProbe::str("tostring(events[1].ok)"), "false");
+  EXPECT_EQ(LuaProbe::num("events[1].code"), 404);
+}
+
+TEST_F(HttpBindings, DownloaderFromScripts) {
+  writeFile(s_nginx->www("s.txt"), "script get");
+  std::string path = m_tmp.file("s.txt");
+  ASSERT_EQ(lua("local q = qv.CQVCurl:instance()\n"
+                "local function done(code, key, ticks, response, tag)\n"
+                "  events[#events + 1] = {code = code, key = key, ticks = ticks, response = response, tag = tag}\n"
+                "end\n"
+                "q:curl_get('" + s_nginx->url("/files/s.txt") + "', done)\n"
+                "q:curl_download('" + s_nginx->url("/files/s.txt") + "', '" + path + "', function() end, done, 'dl')\n"
+                "q:uncompressTo('" + m_tmp.file("out/") + "', '" + m_tmp.file("none.zip") + "', true, done)\n"
+                "q:setTimeout(30); q:setSpeed(0)\n"
+                "verified = q:verifyUrl('" + s_nginx->url("/files/s.txt") + "')\n"
+                "changing = q:isChangeSpeed(); stopped = q:isStop()"),
+            "");
+  EXPECT_EQ(LuaProbe::str("tostring(verified)"), "true");
+  ASSERT_TRUE(pumpFrames([] { return LuaProbe::num("#events") >= 3; }));
+  LuaProbe::run("byKey = {}; for _, e in ipairs(events) do byKey[e.key] = e end");
+  std::string get = "byKey['" + s_nginx->url("/files/s.txt") + "']";
+  EXPECT_EQ(LuaProbe::num(get + ".code"), 0);
+  EXPECT_EQ(LuaProbe::str(get + ".response"), "script get");
+  EXPECT_EQ(LuaProbe::str(get + ".tag"), "");  // no tag given: an empty text
+  EXPECT_EQ(LuaProbe::num("byKey['" + path + "'].code"), 0);
+  EXPECT_EQ(LuaProbe::str("byKey['" + path + "'].tag"), "dl");
+  EXPECT_EQ(LuaProbe::num("byKey['" + m_tmp.file("out/") + "'].code"), -1);
+  EXPECT_EQ(readFile(path), "script get");
+}
+
+TEST_F(HttpBindings, ThreadBaseFromScripts) {
+  ASSERT_EQ(lua("local t = ThreadBase:new()\n"
+                "idle = t:ThreadRunning()\n"
+                "t:LaunchThread(); t:WaitThread()\n"
+                "ended = t:ThreadRunning()\n"
+                "t:delete()\n"
+                "local c = ThreadBase()\n"  // collected: its destructor waits for the thread
+                "c:LaunchThread(); c = nil; collectgarbage()"),
+            "");
+  EXPECT_EQ(LuaProbe::str("tostring(idle)"), "false");
+  EXPECT_EQ(LuaProbe::str("tostring(ended)"), "false");
+}
+
+TEST_F(HttpBindings, ArgumentErrorsNameTheFunction) {
+  std::string err = lua("qv.CQVCurl:instance():setTimeout('x')");
+  EXPECT_NE(err.find("setTimeout"), std::string::npos) << err;
+}
