@@ -49,6 +49,7 @@ TEST_F(BareAndroidSide, PackageQueriesGiveNeutralAnswers) {
   PackageHelper* helper = PackageHelper::sharedAppHelper();
   LogCapture log;
   EXPECT_EQ(helper->getPackageName(), "");
+  EXPECT_EQ(log.count("java\xB2\xE3getAppId \xBA\xAF\xCA\xFD\xB4\xE6\xD4\xDA;"), 0);
   EXPECT_EQ(helper->getPackageVersionCode(), "");
   EXPECT_EQ(helper->getPackageVersionName(), "");
   EXPECT_EQ(helper->getDeviceID(), "d41d8cd98f00b204e9800998ecf8427e");  // MD5 of ""
