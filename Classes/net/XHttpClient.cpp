@@ -127,6 +127,8 @@ int discardDebug(CURL*, curl_infotype, char*, size_t, void*) { return 0; }
 
 // ---- client ----
 
+int XHttpClient::s_lastRequestId = 0;
+
 XHttpClient::XHttpClient() : m_state(std::make_shared<State>()) {}
 
 XHttpClient::~XHttpClient() {
@@ -198,7 +200,7 @@ void XHttpClient::send(XHttpRequest* request) {
   }
   if (!request) return;
   ++m_state->pending;
-  request->setReqId(++m_lastRequestId);
+  request->setReqId(++s_lastRequestId);
   request->retain();
   size_t total;
   {

@@ -265,3 +265,27 @@ TEST_F(XHttp, SpeedLimitHolds) {
   double rate = size / seconds / 1024;
   EXPECT_NEAR(rate, 512, 512 * 0.2) << seconds;
 }
+
+TEST_F(XHttp, CleanupDropsQueuedAndDestroyStartsAfresh) {
+  writeFile(s_nginx->www("clean.bin"), randomBytes(2000000, 11));
+  XHttpClient* client = XHttpClient::getInstance();
+  client->send(makeRequest(0, s_nginx->url("/slow/clean.bin")));
+  client->send(makeRequest(0, s_nginx->url("/slow/clean.bin")));
+  client->send(makeRequest(0, s_nginx->url("/slow/clean.bin")));
+  usleep(100000);
+  client->cleanupRequest();  // stop: the running one aborts, the two queued are gone
+  EXPECT_TRUE(client->isStop());
+  ASSERT_TRUE(pumpFrames([&] { return client->pendingCount() == 0; }));
+  EXPECT_EQ(m_receiver->got.size(), 1u);
+  EXPECT_FALSE(m_receiver->got[0].succeed);
+  XHttpClient::destroyInstance();
+  XHttpClient* fresh = XHttpClient::getInstance();
+  EXPECT_FALSE(fresh->isStop());
+  EXPECT_EQ(fresh->getTimeoutForConnect(), 10);
+  EXPECT_EQ(fresh->getTimeoutForRead(), -1);
+  writeFile(s_nginx->www("after.txt"), "after");
+  Delivery d = run(makeRequest(0, s_nginx->url("/files/after.txt")));
+  EXPECT_TRUE(d.succeed) << d.error;
+  EXPECT_EQ(d.body, "after");
+  EXPECT_GT(d.reqId, m_receiver->got[0].reqId + 2);  // ids stay unique across instances
+}
