@@ -5,4 +5,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
 "$root/tools/build.sh"
 dir=$("$root/tools/build-dir.sh")
-exec "$dir/host/velmor-host" --root "$root/demo" "$@"
+# The demo as built: demo/ with its first script enciphered (scripts/start.bin).
+exec "$dir/host/velmor-host" --root "$dir/demo" "$@"

@@ -34,6 +34,7 @@ CGameSoundSystem::CGameSoundSystem() : m_effects(new std::multimap<std::string, 
 }
 
 CGameSoundSystem::~CGameSoundSystem() {
+  if (g_instance == this) g_instance = nullptr;  // a script deleted the singleton
   delete m_effects;
   m_effects = nullptr;
   UnLoadEffect();

@@ -52,7 +52,10 @@ unsigned int PushItem::repeatInterval(int repeat) {
 
 LocalPushHelper::LocalPushHelper() = default;
 
-LocalPushHelper::~LocalPushHelper() { clearItems(); }
+LocalPushHelper::~LocalPushHelper() {
+  if (g_instance == this) g_instance = nullptr;  // a script deleted the singleton
+  clearItems();
+}
 
 LocalPushHelper* LocalPushHelper::getInstance() {
   if (!g_instance) g_instance = new LocalPushHelper();

@@ -4,6 +4,7 @@
 #include <minizip/unzip.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -367,7 +368,8 @@ void CQVCurl::_download(std::string url, std::string path, int progressHandler, 
   if (target > 0) curl_easy_setopt(handle, CURLOPT_MAX_RECV_SPEED_LARGE, static_cast<curl_off_t>(target));
   // libcurl reads up to a hundred buffers between its rate checks: a throttled download reads in
   // small blocks so that the limit holds; an unthrottled one in large blocks for throughput
-  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, target != 0 || m_speedChange.load() ? 1024L : 131072L);
+  const bool throttled = target > 0 || (target < 0 && m_speedChange.load());
+  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, throttled ? 1024L : 131072L);
   curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);  // an error page never goes into the file
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, downloadBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &context);

@@ -1,6 +1,7 @@
 // The crash hooks tell the Android side over JNI ("onNativeCrashed", "setLogUploadUrl").
 #include <glob.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <set>
@@ -36,8 +37,9 @@ void crashAfterHooks(bool realFault) {
   platform::JniHelper::getEnv();  // the VM runs before the hooks are installed
   InitCrashReport(nullptr);
   if (realFault) {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+    // A page that may not be touched: a real fault, not one the sanitizers would catch first.
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 1;
   } else {
     raise(SIGABRT);
   }

@@ -73,11 +73,13 @@ Nginx* Downloader::s_nginx = nullptr;
 }  // namespace
 
 TEST_F(Downloader, ProgressInWholePercentStepsOnePerFrameThenFinished) {
-  const size_t size = 3 * 1024 * 1024 + 17;  // percentages of files beyond 21 MB are checked by the benchmark
+  const size_t size = 2 * 1024 * 1024 + 17;
   std::string data = randomBytes(size, 21);
   writeFile(s_nginx->www("dl.bin"), data);
   std::string path = m_tmp.file("dl.bin");
-  curl()->curl_download(s_nginx->url("/slow/dl.bin").c_str(), path.c_str(), m_progress, m_finished, "tag1");
+  // throttled by the downloader itself, so that the bytes arrive evenly rather than in bursts
+  curl()->setSpeed(2048);
+  curl()->curl_download(s_nginx->url("/files/dl.bin").c_str(), path.c_str(), m_progress, m_finished, "tag1");
   ASSERT_TRUE(waitFinished(1));
   EXPECT_EQ(lastCode(), 0);
   EXPECT_TRUE(readFile(path) == data);
@@ -105,6 +107,19 @@ TEST_F(Downloader, ProgressInWholePercentStepsOnePerFrameThenFinished) {
   EXPECT_EQ(LuaProbe::str("lastFinished().key"), path);
   EXPECT_EQ(LuaProbe::str("lastFinished().tag"), "tag1");
   EXPECT_GT(LuaProbe::num("lastFinished().ticks"), 0);
+}
+
+TEST_F(Downloader, PercentagesOfLargeFilesDoNotOverflow) {
+  // beyond 21 MB, bytes x 100 no longer fits 32 bits
+  const size_t size = 30 * 1000 * 1000;
+  writeFile(s_nginx->www("large.bin"), randomBytes(size, 29));
+  std::string path = m_tmp.file("large.bin");
+  curl()->curl_download(s_nginx->url("/files/large.bin").c_str(), path.c_str(), m_progress, m_finished);
+  ASSERT_TRUE(waitFinished(1));
+  EXPECT_EQ(lastCode(), 0);
+  EXPECT_EQ(fileSize(path), static_cast<long long>(size));
+  LuaProbe::run("lastBytes = -1; for _, e in ipairs(events) do if e.kind == 'p' then lastBytes = e.bytes end end");
+  EXPECT_EQ(LuaProbe::num("lastBytes"), static_cast<double>(size));  // the 100 % report came
 }
 
 TEST_F(Downloader, CompleteFileFinishesAtOnceAndNearlyCompleteResumes) {

@@ -92,6 +92,7 @@ TEST_F(XHttp, GetIntoNewFile) {
   writeFile(s_nginx->www("new.bin"), data);
   std::string path = m_tmp.file("new.bin");
   XHttpRequest* request = makeRequest(0, s_nginx->url("/files/new.bin"), path);
+  request->retain();  // read after the frames, which drain the autorelease pool
   Delivery d = run(request);
   EXPECT_TRUE(d.succeed) << d.error;
   EXPECT_EQ(d.code, 200);
@@ -100,6 +101,7 @@ TEST_F(XHttp, GetIntoNewFile) {
   EXPECT_EQ(fileSize(path + ".resume"), -1);  // no record is left after a complete download
   EXPECT_EQ(request->getCurrentPos(), data.size());
   EXPECT_EQ(request->getFileSize(), data.size());
+  request->release();
 }
 
 TEST_F(XHttp, GetIntoExistingFileResumesWith206) {
@@ -108,6 +110,7 @@ TEST_F(XHttp, GetIntoExistingFileResumesWith206) {
   std::string path = m_tmp.file("resume.bin");
   writeFile(path, data.substr(0, 1000));
   XHttpRequest* request = makeRequest(0, s_nginx->url("/files/resume.bin"), path);
+  request->retain();
   EXPECT_EQ(request->getFileSize(), 1000u);  // before the transfer: the base size
   Delivery d = run(request);
   EXPECT_TRUE(d.succeed) << d.error;
@@ -115,6 +118,7 @@ TEST_F(XHttp, GetIntoExistingFileResumesWith206) {
   EXPECT_TRUE(readFile(path) == data) << "file differs";
   EXPECT_EQ(request->getCurrentPos(), data.size());  // 1000 + received
   EXPECT_EQ(request->getFileSize(), data.size());    // 1000 + total
+  request->release();
 }
 
 TEST_F(XHttp, ServerIgnoringRangesRestartsTheFile) {

@@ -439,3 +439,30 @@ TEST_F(ChannelTest, ConnectSendDisconnectReconnectStorm) {
   settle(50);
   server.stopEcho();
 }
+
+TEST_F(ChannelTest, BindingsFollowTheModuleConventions) {
+  EXPECT_EQ(lua("return tolua.type(XClient:sharedClient())"), "XClient");
+  EXPECT_EQ(lua("return XClient:sharedClient() == XClient:sharedClient()"), "true");
+  EXPECT_EQ(lua("return XClient:sharedClient().retainCount ~= nil"), "true");  // an engine object
+  struct Case {
+    const char* call;
+    const char* error;
+  } cases[] = {
+      {"client:game_send('x', 'y', 1)", "error in function 'game_send'"},
+      {"client:game_send(1, 'y')", "error in function 'game_send'"},
+      {"client:game_send(1, 'y', 1, 0, 5)", "error in function 'game_send'"},
+      {"client:game_connect('h')", "error in function 'game_connect'"},
+      {"client:setReconnect(true, 1)", "error in function 'setReconnect'"},
+      {"client:registerScriptHandler(5)", "error in function 'registerScriptHandler'"},
+      {"client.getHasLoginOneTime()", "getHasLoginOneTime"},
+      {"XClient.sharedClient()", "error in function 'sharedClient'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    std::string err = lua(std::string("local ok, e = pcall(function() ") + c.call +
+                          " end) return ok and 'no error' or tostring(e)");
+    EXPECT_NE(err.find(c.error), std::string::npos) << err;
+  }
+  // The optional index may be left out, and numeric strings count as numbers.
+  EXPECT_EQ(lua("return type(client:game_send('3', 'y', '1'))"), "number");
+}

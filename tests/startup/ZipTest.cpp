@@ -53,6 +53,7 @@ class ZipRun : public testing::Test {
     lua_call(L, 1, 1);
     const int id = lua->registerHandler(-1);
     lua_pop(L, 1);
+    m_lastHandler = id;
     return id;
   }
 
@@ -90,6 +91,7 @@ class ZipRun : public testing::Test {
 
   TempDir m_dir;
   std::string m_dest;
+  int m_lastHandler = 0;
 };
 
 uLong crcOf(const std::string& data) {
@@ -116,6 +118,9 @@ TEST_F(ZipRun, ApplicationPackageAssetsLandWithoutPrefixAndMusicStaysPacked) {
       "p end",
   };
   EXPECT_EQ(calls(), expected);
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  EXPECT_FALSE(engine::LuaEngine::pushFunctionByHandler(L, m_lastHandler))
+      << "the progress function's handler goes with the request";
   EXPECT_EQ(startup::readFile(m_dest + "data/version.txt").substr(0, 6), "1.10.0");
   EXPECT_EQ(crcOf(startup::readFile(m_dest + "images/big.bin")), 0x7493c791u);
   EXPECT_EQ(startup::readFile(m_dest + "images/big.bin").size(), 50000u);
@@ -273,6 +278,45 @@ TEST_F(ZipRun, AWriteErrorEndsTheRequestWithError) {
   EXPECT_EQ(got.back(), "w error");
   EXPECT_FALSE(startup::fileExists(m_dest + "images/big.bin"));
   EXPECT_FALSE(startup::fileExists(m_dest + "data/version.txt"));
+}
+
+// Entry names longer than 511 bytes are read whole, never cut to another name.
+TEST_F(ZipRun, LongEntryNamesAreReadWhole) {
+  const std::string part(200, 'n');
+  const std::string rel = "assets/" + part + "/" + part + "/" + part + "/file.txt";
+  const std::string src = m_dir.path() + "/long/";
+  ASSERT_EQ(std::system(("mkdir -p '" + src + rel.substr(0, rel.rfind('/')) + "' && printf deep > '" +
+                         src + rel + "' && cd '" + src + "' && zip -q -r -X ../long.zip assets")
+                            .c_str()),
+            0);
+  ZipUncompress::getInstance()->uncompressTo(m_dest.c_str(), (m_dir.path() + "/long.zip").c_str(),
+                                             handler("l"), "assets/", nullptr);
+  runUntilDone();
+  EXPECT_EQ(calls().back(), "l end");
+  EXPECT_EQ(startup::readFile(m_dest + rel.substr(7)), "deep");
+}
+
+// Every idle period ends its worker; a worker that ended leaves nothing behind (it is never
+// left joinable), so many start-stop cycles do not pile up thread stacks.
+TEST_F(ZipRun, WorkersThatEndedLeaveNoThreadBehind) {
+  auto vmSizeKb = []() {
+    const std::string status = startup::readFile("/proc/self/status");
+    const size_t at = status.find("VmSize:");
+    return std::stol(status.substr(at + 7));
+  };
+  auto cycle = [&]() {
+    ZipUncompress::getInstance()->uncompressTo(m_dest.c_str(), (kFixtures + "empty.zip").c_str(),
+                                               static_cast<engine::Ref*>(nullptr), nullptr, "",
+                                               nullptr);
+    runUntilDone();
+    usleep(2000);  // the worker retires after its last message
+  };
+  for (int i = 0; i < 5; ++i) cycle();
+  const long before = vmSizeKb();
+  for (int i = 0; i < 40; ++i) cycle();
+  // A joinable thread that ended keeps its stack (8 MiB) until joined: 40 of them would add
+  // over 300 MiB.
+  EXPECT_LT(vmSizeKb() - before, 64 * 1024);
 }
 
 TEST(ZipUncompressDirs, CreatesEveryLevelWithoutWorldWriteAndKeepsTheMask) {
