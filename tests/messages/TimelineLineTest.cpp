@@ -182,3 +182,41 @@ TEST_F(RecorderTest, SubmittingAShot) {
   m_recorder->submit(nullptr);
   EXPECT_EQ(m_recorder->getAttackedIds(), (std::vector<int>{8, 3, 4}));
 }
+
+TEST_F(RecorderTest, HandedLinesOutliveTheirRecorder) {
+  auto* recorder = new TimeActionMessage(m_center);
+  recorder->die(1);
+  recorder->submit(nullptr);
+  TimeLineMessage* line = submittedLine(1);
+  ASSERT_NE(line, nullptr);
+  delete recorder;  // the scene still holds the line
+  line->m_MessageType = BaseMessage::AI_TIMELINE;
+  // the scene frees it later (TearDown): the line must not call back into the recorder
+}
+
+TEST_F(RecorderTest, LineCopiesShareTheirMessages) {
+  m_recorder->createNewLine(BaseMessage::AI_TIMELINE, 3, 6);
+  m_recorder->die(6);
+  m_recorder->die(7);
+  TimeLineMessage* copy = m_recorder->getTimeActionLine();
+  ASSERT_NE(copy, nullptr);
+  TimeLineMessage* line = m_recorder->getMessage();
+  EXPECT_NE(copy, line);
+  EXPECT_EQ(copy->m_MessageType, BaseMessage::AI_TIMELINE);
+  EXPECT_EQ(copy->m_TimesTamp, 3);
+  EXPECT_EQ(copy->m_MessageSenderID, 6);
+  EXPECT_EQ(copy->m_MessageList, line->m_MessageList);
+
+  BaseMessage* second = copy->m_MessageList.back();
+  copy->m_MessageList.pop_back();
+  copy->m_MessageSenderID = 8;
+  m_recorder->setTimeActionLine(copy);
+  EXPECT_EQ(line->m_MessageSenderID, 8);
+  ASSERT_EQ(line->m_MessageList.size(), 1u);
+  copy->release();  // a copy frees its list only
+  EXPECT_EQ(second->m_MessageType, BaseMessage::DEATH);
+  second->release();
+  freeLine(line);
+  EXPECT_EQ(m_recorder->getMessage(), nullptr);
+  EXPECT_EQ(m_recorder->getTimeActionLine(), nullptr);  // needs a line
+}
