@@ -317,7 +317,7 @@ XHttpResponse* XHttpClient::Worker::perform(XHttpRequest* request) {
   t.response = response;
   const std::string& saveTo = request->getSaveTo();
   if (!saveTo.empty()) {
-    t.resumeFrom = static_cast<int64_t>(request->getBaseFileSize());
+    t.resumeFrom = static_cast<int64_t>(request->measureBaseFileSize());
     t.file = fopen(saveTo.c_str(), "ab");
     if (!t.file) {
       response->setErrorBuffer(std::strerror(errno));

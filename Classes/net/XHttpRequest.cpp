@@ -34,6 +34,14 @@ uint64_t XHttpRequest::getBaseFileSize() {
   return m_baseSize.load();
 }
 
+uint64_t XHttpRequest::measureBaseFileSize() {
+  {
+    std::lock_guard<std::mutex> lock(m_baseMutex);
+    m_baseComputed = false;
+  }
+  return getBaseFileSize();
+}
+
 void XHttpRequest::resetBaseFileSize() {
   std::lock_guard<std::mutex> lock(m_baseMutex);
   m_baseComputed = true;

@@ -289,3 +289,22 @@ TEST_F(XHttp, CleanupDropsQueuedAndDestroyStartsAfresh) {
   EXPECT_EQ(d.body, "after");
   EXPECT_GT(d.reqId, m_receiver->got[0].reqId + 2);  // ids stay unique across instances
 }
+
+TEST_F(XHttp, SameRequestSentAgainAfterAStopContinuesTheFile) {
+  std::string data = randomBytes(600000, 12);
+  writeFile(s_nginx->www("again.bin"), data);
+  std::string path = m_tmp.file("again.bin");
+  XHttpClient* client = XHttpClient::getInstance();
+  XHttpRequest* request = makeRequest(0, s_nginx->url("/slow/again.bin"), path);
+  request->retain();
+  client->send(request);
+  ASSERT_TRUE(pumpFrames([&] { return fileSize(path) > 100000; }));
+  client->setStop(true);
+  ASSERT_TRUE(pumpFrames([&] { return m_receiver->got.size() == 1; }));
+  client->setStop(false);
+  Delivery d = run(request);  // the file grew since the first send: it continues at its end
+  EXPECT_TRUE(d.succeed) << d.error;
+  EXPECT_EQ(d.code, 206);
+  EXPECT_EQ(sha256Hex(readFile(path)), sha256Hex(data));
+  request->release();
+}
