@@ -308,3 +308,14 @@ TEST_F(XHttp, SameRequestSentAgainAfterAStopContinuesTheFile) {
   EXPECT_EQ(sha256Hex(readFile(path)), sha256Hex(data));
   request->release();
 }
+
+TEST_F(XHttp, LocalFileLongerThanTheRemoteOneStartsOver) {
+  std::string data = randomBytes(1000, 13);
+  writeFile(s_nginx->www("short.bin"), data);
+  std::string path = m_tmp.file("short.bin");
+  writeFile(path, std::string(5000, 'j'));  // not a part of this remote file
+  Delivery d = run(makeRequest(0, s_nginx->url("/files/short.bin"), path));
+  EXPECT_TRUE(d.succeed) << d.error;
+  EXPECT_EQ(d.code, 200);
+  EXPECT_TRUE(readFile(path) == data);
+}
