@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +71,17 @@ TEST_F(LogUploadTest, LineThenLineEndAsNextRequest) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], "/upload?id=7&type=info|first line");
   EXPECT_EQ(got[1], "/upload?id=7&type=info|\\n");
+}
+
+TEST_F(LogUploadTest, LongLinesAreCutForTheHandler) {
+  static std::string* seen = new std::string();
+  SetLogHandler([](const char* text) -> int {
+    if (std::strcmp(text, "\n") != 0) *seen = text;
+    return 2;
+  }, LogLevelUploadInfo);
+  engine::log("%s", std::string(20000, 'x').c_str());
+  SetLogHandler(nullptr, LogLevelUploadInfo);
+  EXPECT_EQ(seen->size(), kLogHandlerTextMax);
 }
 
 TEST_F(LogUploadTest, LevelsDecideWhatIsUploaded) {
