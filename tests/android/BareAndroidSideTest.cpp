@@ -66,12 +66,12 @@ TEST_F(BareAndroidSide, PackageQueriesGiveNeutralAnswers) {
   PackageHelper* helper = PackageHelper::sharedAppHelper();
   LogCapture log;
   EXPECT_EQ(helper->getPackageName(), "");
-  EXPECT_EQ(log.count("java\xB2\xE3getAppId \xBA\xAF\xCA\xFD\xB4\xE6\xD4\xDA;"), 0);
+  EXPECT_EQ(log.countLines("java\xB2\xE3getAppId \xBA\xAF\xCA\xFD\xB4\xE6\xD4\xDA;"), 0);
   EXPECT_EQ(helper->getPackageVersionCode(), "");
   EXPECT_EQ(helper->getPackageVersionName(), "");
   EXPECT_EQ(helper->getDeviceID(), "d41d8cd98f00b204e9800998ecf8427e");  // MD5 of ""
-  EXPECT_EQ(log.count("java\xB2\xE3getMacID \xBA\xAF\xCA\xFD\xB2\xBB\xB4\xE6\xD4\xDA;"), 1);
-  EXPECT_EQ(log.count("call java getMacID function"), 0);
+  EXPECT_EQ(log.countLines("java\xB2\xE3getMacID \xBA\xAF\xCA\xFD\xB2\xBB\xB4\xE6\xD4\xDA;"), 1);
+  EXPECT_EQ(log.countLines("call java getMacID function"), 0);
   EXPECT_EQ(helper->getCardFreeSize(), 0);
   EXPECT_EQ(helper->getSysFreeSize(), 0);
   EXPECT_EQ(helper->getFreeMemory(), 0);
@@ -105,7 +105,7 @@ TEST_F(BareAndroidSide, BackKeyWithoutExitGameKeepsTheGame) {
   engine::KeyDispatcher::getInstance()->dispatchKey(engine::KeyCode::Back);
   keypad->setKeyBackScriptHandler(0);
   engine::KeyDispatcher::getInstance()->dispatchKey(engine::KeyCode::Back);
-  EXPECT_EQ(log.count("key back clicked"), 2);
+  EXPECT_EQ(log.countLines("key back clicked"), 2);
   keypad->unregisterWithKeypadDispatcher();
 }
 

@@ -6,7 +6,6 @@
 using namespace zef::logic;
 using namespace zef::logic::message;
 using msgtest::freeLine;
-using msgtest::LogCapture;
 using msgtest::TestFighter;
 
 namespace {
@@ -160,7 +159,7 @@ TEST_F(RecorderTest, SubmittingAShot) {
   m_recorder->npcAttack(9, 5, 10, false);  // not an ATTACK
   LogCapture log;
   m_recorder->submit(&shooter);
-  EXPECT_EQ(log.count("Send timeline message to Client"), 1);
+  EXPECT_EQ(log.countContaining("Send timeline message to Client"), 1);
   EXPECT_EQ(m_recorder->getFrameId(), 8);
   EXPECT_EQ(eventNames(),
             (std::vector<std::string>{"game.get.playerEffectStatus", "game.message.fromlogic"}));

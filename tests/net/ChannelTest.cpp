@@ -30,6 +30,7 @@
 #include "engine/lua/LuaValue.h"
 #include "engine/scene/Node.h"
 #include "tests/net/LoopbackServer.h"
+#include "tests/support/LogCapture.h"
 
 using namespace zef::net;
 using engine::LuaValue;
@@ -72,28 +73,6 @@ bool waitFor(const std::string& condition, int timeoutMs = 5000) {
 }
 
 void settle(int ms) { waitFor("false", ms); }
-
-class LogCapture {
- public:
-  LogCapture() {
-    m_id = engine::addLogListener([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_lines.push_back(line);
-    });
-  }
-  ~LogCapture() { engine::removeLogListener(m_id); }
-  bool contains(const std::string& text) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (const std::string& l : m_lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  int m_id;
-  std::mutex m_mutex;
-  std::vector<std::string> m_lines;
-};
 
 // The game module open once for the whole run, and a handler that records every network event
 // in the Lua table `events` and answers named events through the Lua function `answer`.
