@@ -1,6 +1,7 @@
 #include "platform/JavaVirtualMachine.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -48,6 +49,16 @@ const struct {
     {"VELMOR_VERSION_NAME", "velmor.versionName"},
     {"VELMOR_MAC_ADDRESS", "velmor.macAddress"},
 };
+
+pthread_key_t g_detachKey;
+pthread_once_t g_detachOnce = PTHREAD_ONCE_INIT;
+
+void detachThread(void* value) {
+  JavaVM* vm = static_cast<JavaVM*>(value);
+  if (vm) vm->DetachCurrentThread();
+}
+
+void makeDetachKey() { pthread_key_create(&g_detachKey, detachThread); }
 
 bool registerOne(JNIEnv* env, const JavaVirtualMachine::NativeMethod& method) {
   jclass cls = env->FindClass(method.className);
@@ -130,6 +141,11 @@ JavaVM* JavaVirtualMachine::get() {
     s.tried = true;
     s.vm = create(s);
     s.running.store(s.vm);
+    // The creating thread is attached; should it be a worker, it leaves the VM when it ends.
+    if (s.vm) {
+      pthread_once(&g_detachOnce, makeDetachKey);
+      pthread_setspecific(g_detachKey, s.vm);
+    }
   }
   return s.vm;
 }
@@ -163,6 +179,13 @@ void JavaVirtualMachine::addNativeMethod(const NativeMethod& method) {
   }
   registerOne(env, method);
   if (attached) s.vm->DetachCurrentThread();
+}
+
+void JavaVirtualMachine::detachAtThreadEnd() {
+  JavaVM* vm = state().running.load();
+  if (!vm) return;
+  pthread_once(&g_detachOnce, makeDetachKey);
+  pthread_setspecific(g_detachKey, vm);
 }
 
 bool JavaVirtualMachine::isSignalChainingLoaded() {

@@ -44,6 +44,10 @@ class JavaVirtualMachine {
   };
   static void addNativeMethod(const NativeMethod& method);
 
+  // Detaches the calling thread from the VM when the thread ends (for threads that native code
+  // attached, the VM's creator included).
+  static void detachAtThreadEnd();
+
   // Whether the signal-chaining library is loaded in the process.
   static bool isSignalChainingLoaded();
 };

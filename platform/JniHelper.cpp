@@ -1,7 +1,5 @@
 #include "platform/JniHelper.h"
 
-#include <pthread.h>
-
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -9,17 +7,6 @@
 
 namespace platform {
 namespace {
-
-pthread_key_t g_detachKey;
-pthread_once_t g_detachOnce = PTHREAD_ONCE_INIT;
-
-// Runs when a thread that getEnv attached ends.
-void detachAtThreadEnd(void* value) {
-  JavaVM* vm = static_cast<JavaVM*>(value);
-  if (vm) vm->DetachCurrentThread();
-}
-
-void makeDetachKey() { pthread_key_create(&g_detachKey, detachAtThreadEnd); }
 
 JNIEnv* envOf(JavaVM* vm) {
   if (!vm) return nullptr;
@@ -35,8 +22,7 @@ JNIEnv* envOf(JavaVM* vm) {
     engine::log("JNI: the thread could not be attached");
     return nullptr;
   }
-  pthread_once(&g_detachOnce, makeDetachKey);
-  pthread_setspecific(g_detachKey, vm);
+  JavaVirtualMachine::detachAtThreadEnd();
   return env;
 }
 

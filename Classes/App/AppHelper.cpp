@@ -11,6 +11,7 @@
 #include "Classes/App/CommonHelpers.h"
 #include "Classes/App/CrashReportJni.h"
 #include "Classes/App/GameApplication.h"
+#include "Classes/App/LogUpload.h"
 #include "Classes/App/SQLiteDB.h"
 #include "Classes/net/XDevice.h"
 #include "engine/core/Director.h"
@@ -160,3 +161,15 @@ void scaleToMax(engine::Node* node) {
 }
 
 void scaleToMin(engine::Node*) {}
+
+// ---- log upload ----
+
+void AppHelper::openLogUpload(const char* url, int level) { LogUpload::getInstance()->openLogUpload(url, level); }
+void AppHelper::setLogLevel(int level) { LogUpload::getInstance()->setLogLevel(level); }
+int AppHelper::LogUploadInfo(const char* text) { return LogUpload::LogUploadInfo(text); }
+int AppHelper::LogUploadError(const char* text) { return LogUpload::LogUploadError(text); }
+int AppHelper::LogUploadCash(const char* text) { return LogUpload::LogUploadCash(text); }
+void AppHelper::doLogUpload(const char* text) { LogUpload::getInstance()->doLogUpload(text); }
+std::string AppHelper::getUploadUrl() { return LogUpload::getInstance()->getUploadUrl(); }
+void AppHelper::setLogColor(unsigned short color) { LogUpload::getInstance()->setLogColor(color); }
+void AppHelper::onLogChecker(float seconds) { LogUpload::getInstance()->onLogChecker(seconds); }

@@ -72,6 +72,17 @@ class AppHelper : public engine::Ref {
   int getUploadLevel() const { return m_uploadLevel; }
   void setUploadLevel(int level) { m_uploadLevel = level; }
 
+  // Log upload operations (see LogUpload, which keeps its state here, under the log lock).
+  void openLogUpload(const char* url, int level);
+  void setLogLevel(int level);
+  static int LogUploadInfo(const char* text);
+  static int LogUploadError(const char* text);
+  static int LogUploadCash(const char* text);
+  void doLogUpload(const char* text);
+  std::string getUploadUrl();
+  void setLogColor(unsigned short color);
+  void onLogChecker(float seconds);
+
  private:
   AppHelper();
 

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Classes/App/AppHelper.h"
 #include "Classes/App/CrashSignals.h"
 #include "Classes/App/LogHandler.h"
 #include "engine/network/HttpClient.h"
+
+static_assert(LogUpload::kBufferSize == AppHelper::kLogBufferSize, "one buffer size");
 
 namespace {
 
@@ -17,14 +20,19 @@ const char* levelWord(int level) {
   return "cash";
 }
 
+AppHelper* helper() { return AppHelper::sharedAppHelper(); }
+
 }  // namespace
 
 LogUpload* LogUpload::getInstance() {
-  if (!g_instance) g_instance = new LogUpload();
+  if (!g_instance) {
+    helper();  // the state's owner exists first
+    g_instance = new LogUpload();
+  }
   return g_instance;
 }
 
-LogUpload::LogUpload() : m_buffer(new char[kBufferSize]()) {}
+LogUpload::LogUpload() = default;
 
 void LogUpload::openLogUpload(const char* url, int level) {
   InitCrashReport(url);
@@ -34,7 +42,7 @@ void LogUpload::openLogUpload(const char* url, int level) {
   }
   engine::HttpClient::getInstance();  // created here, on the main thread
   {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(helper()->getLogLock());
     m_url = url;
   }
   setLogLevel(level);
@@ -42,27 +50,32 @@ void LogUpload::openLogUpload(const char* url, int level) {
 
 void LogUpload::setLogLevel(int level) {
   {
-    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(helper()->getLogLock());
     if (m_url.empty()) return;  // nowhere to upload to
+    helper()->setUploadLevel(level);
   }
-  m_level = level;
   if (level > 1) SetLogHandler(&LogUpload::LogUploadInfo, level);
   else if (level == 1) SetLogHandler(&LogUpload::LogUploadError, 1);
   else if (level == 0) SetLogHandler(&LogUpload::LogUploadCash, 0);
 }
 
+int LogUpload::getLogLevel() {
+  std::lock_guard<std::recursive_mutex> lock(helper()->getLogLock());
+  return helper()->getUploadLevel();
+}
+
 int LogUpload::LogUploadInfo(const char* text) {
-  if (getInstance()->m_level.load() > 1) getInstance()->doLogUpload(text);
+  if (getInstance()->getLogLevel() > 1) getInstance()->doLogUpload(text);
   return 2;
 }
 
 int LogUpload::LogUploadError(const char* text) {
-  if (getInstance()->m_level.load() > 0) getInstance()->doLogUpload(text);
+  if (getInstance()->getLogLevel() > 0) getInstance()->doLogUpload(text);
   return 1;
 }
 
 int LogUpload::LogUploadCash(const char* text) {
-  if (getInstance()->m_level.load() >= 0) getInstance()->doLogUpload(text);
+  if (getInstance()->getLogLevel() >= 0) getInstance()->doLogUpload(text);
   return 0;
 }
 
@@ -70,27 +83,30 @@ void LogUpload::doLogUpload(const char* text) {
   if (!text) return;
   // Nothing here writes to the engine's log: a log line written while the lock is held would
   // come straight back here (and, from another thread, wait for this lock while holding the log's).
-  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  AppHelper* state = helper();
+  std::lock_guard<std::recursive_mutex> lock(state->getLogLock());
   if (m_url.empty()) return;
-  if (m_inFlight) {
-    size_t room = kBufferSize - 1 - m_length;
+  if (state->isUploadInFlight()) {
+    unsigned length = static_cast<unsigned>(state->getBufferedLength());
+    size_t room = kBufferSize - 1 - length;
     size_t n = std::strlen(text);
     if (n > room) n = room;
-    std::memcpy(m_buffer.get() + m_length, text, n);
-    m_length += static_cast<unsigned>(n);
-    m_buffer[m_length] = '\0';
+    std::memcpy(state->getLogBuffer() + length, text, n);
+    length += static_cast<unsigned>(n);
+    state->getLogBuffer()[length] = '\0';
+    state->setBufferedLength(static_cast<int>(length));
     return;
   }
   // The mark goes up before the request is handed over, so that a line logged on the way is
   // buffered instead of starting a second upload.
-  m_inFlight = true;
+  state->setUploadInFlight(true);
   sendLocked(text, std::strlen(text));
 }
 
 void LogUpload::sendLocked(const char* text, size_t length) {
   engine::HttpRequest* request = new engine::HttpRequest();
   request->setRequestType(engine::HttpRequest::kHttpPost);
-  std::string url = m_url + "&type=" + levelWord(m_level.load());
+  std::string url = m_url + "&type=" + levelWord(helper()->getUploadLevel());
   request->setUrl(url.c_str());
   request->addHeader("Content-Type: text/plain");
   request->addHeader("Expect: ");
@@ -106,27 +122,28 @@ void LogUpload::onLogUploadResponse(engine::HttpClient*, engine::HttpResponse* r
     std::fwrite(body.data(), 1, body.size(), stdout);
     std::fflush(stdout);
   }
-  std::lock_guard<std::recursive_mutex> lock(m_lock);
-  m_inFlight = false;
-  if (m_length != 0) {
-    unsigned length = m_length;
-    m_length = 0;
-    m_inFlight = true;
-    sendLocked(m_buffer.get(), length);  // the text is copied into the request at once
+  AppHelper* state = helper();
+  std::lock_guard<std::recursive_mutex> lock(state->getLogLock());
+  state->setUploadInFlight(false);
+  if (state->getBufferedLength() != 0) {
+    unsigned length = static_cast<unsigned>(state->getBufferedLength());
+    state->setBufferedLength(0);
+    state->setUploadInFlight(true);
+    sendLocked(state->getLogBuffer(), length);  // the text is copied into the request at once
   }
 }
 
 std::string LogUpload::getUploadUrl() {
-  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  std::lock_guard<std::recursive_mutex> lock(helper()->getLogLock());
   return m_url;
 }
 
 bool LogUpload::isUploadInFlight() {
-  std::lock_guard<std::recursive_mutex> lock(m_lock);
-  return m_inFlight;
+  std::lock_guard<std::recursive_mutex> lock(helper()->getLogLock());
+  return helper()->isUploadInFlight();
 }
 
 unsigned LogUpload::bufferedLength() {
-  std::lock_guard<std::recursive_mutex> lock(m_lock);
-  return m_length;
+  std::lock_guard<std::recursive_mutex> lock(helper()->getLogLock());
+  return static_cast<unsigned>(helper()->getBufferedLength());
 }

@@ -15,10 +15,12 @@ class HttpResponse;
 // The log upload: log lines of the chosen level go to an HTTP endpoint as plain-text POST
 // requests through the engine's HTTP client, one request at a time; lines that arrive while a
 // request is under way collect in a 5 MiB buffer and make the next request. The application
-// helper's log operations ("openLogUpload", "setLogLevel", "LogUploadInfo", ...) are these.
+// helper's log operations ("openLogUpload", "setLogLevel", "LogUploadInfo", ...) are these; the
+// state (level, in-flight mark, buffer and its length) is the application helper's, guarded by
+// its log lock.
 class LogUpload : public engine::Ref {
  public:
-  static constexpr unsigned kBufferSize = 5242880;  // text of at most kBufferSize - 1 characters
+  static constexpr unsigned kBufferSize = 5242880;  // text of at most kBufferSize - 1 characters (the helper's buffer)
 
   static LogUpload* getInstance();
 
@@ -28,7 +30,7 @@ class LogUpload : public engine::Ref {
   // Stores the level and installs the matching handler (above 1 info, 1 error, 0 cash). Does
   // nothing while no upload URL is kept.
   void setLogLevel(int level);
-  int getLogLevel() const { return m_level.load(); }
+  int getLogLevel();
 
   // The three handlers; each uploads when the stored level admits it and returns its level.
   static int LogUploadInfo(const char* text);
@@ -53,10 +55,5 @@ class LogUpload : public engine::Ref {
   // Builds the request for text; the caller holds the lock and has marked the upload in flight.
   void sendLocked(const char* text, size_t length);
 
-  std::recursive_mutex m_lock;
-  std::string m_url;
-  std::atomic<int> m_level{-1};
-  bool m_inFlight = false;
-  std::unique_ptr<char[]> m_buffer;
-  unsigned m_length = 0;
+  std::string m_url;  // guarded by the log lock
 };

@@ -46,8 +46,13 @@ PackageHelper* PackageHelper::sharedAppHelper() {
 }
 
 std::string PackageHelper::getPackageName() {
+  platform::JniMethodInfo m;
+  if (!platform::JniHelper::getStaticMethodInfo(m, kHelperClass, "getPackageName",
+                                                "()Ljava/lang/String;")) {
+    return std::string();
+  }
   engine::log("java\xB2\xE3getAppId \xBA\xAF\xCA\xFD\xB4\xE6\xD4\xDA;");
-  return callStringMethod("getPackageName");
+  return callStringMethod(m);
 }
 
 std::string PackageHelper::getPackageVersionCode() { return callStringMethod("getVersionCode"); }

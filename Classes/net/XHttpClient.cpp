@@ -48,6 +48,8 @@ struct XHttpClient::Worker {
   void run();
   void retire();
   XHttpResponse* perform(XHttpRequest* request);
+  void performOnce(XHttpRequest* request, XHttpResponse* response, const std::string& saveTo, bool firstRound,
+                   bool* startOver);
 };
 
 namespace {
@@ -127,6 +129,8 @@ int discardDebug(CURL*, curl_infotype, char*, size_t, void*) { return 0; }
 
 // ---- client ----
 
+int XHttpClient::s_lastRequestId = 0;
+
 XHttpClient::XHttpClient() : m_state(std::make_shared<State>()) {}
 
 XHttpClient::~XHttpClient() {
@@ -198,7 +202,7 @@ void XHttpClient::send(XHttpRequest* request) {
   }
   if (!request) return;
   ++m_state->pending;
-  request->setReqId(++m_lastRequestId);
+  request->setReqId(++s_lastRequestId);
   request->retain();
   size_t total;
   {
@@ -308,18 +312,37 @@ XHttpResponse* XHttpClient::Worker::perform(XHttpRequest* request) {
     response->setErrorBuffer("unsupported request type");
     return response;
   }
+  const std::string saveTo = request->getSaveTo();
+  // A partial file that turns out not to belong to the remote file (a range that does not fit,
+  // another length or validator, or a file longer than the remote one) starts over at once.
+  for (int round = 0;; ++round) {
+    bool startOver = false;
+    performOnce(request, response, saveTo, round == 0, &startOver);
+    if (!startOver || round > 0) break;
+    if (FILE* f = fopen(saveTo.c_str(), "wb")) fclose(f);
+    ResumeRecord::remove(saveTo);
+    response->getResponseData()->clear();
+    response->setErrorBuffer("");
+  }
+  return response;
+}
 
+void XHttpClient::Worker::performOnce(XHttpRequest* request, XHttpResponse* response, const std::string& saveTo,
+                                      bool firstRound, bool* startOver) {
+  const int type = request->getRequestType();
   Transfer t;
   t.worker = this;
   t.request = request;
   t.response = response;
-  const std::string& saveTo = request->getSaveTo();
   if (!saveTo.empty()) {
-    t.resumeFrom = static_cast<int64_t>(request->getBaseFileSize());
+    t.resumeFrom = firstRound ? static_cast<int64_t>(request->measureBaseFileSize()) : 0;
+    if (!firstRound) request->resetBaseFileSize();
     t.file = fopen(saveTo.c_str(), "ab");
     if (!t.file) {
+      response->setResponseCode(-1);
+      response->setSucceed(false);
       response->setErrorBuffer(std::strerror(errno));
-      return response;
+      return;
     }
     t.haveRecord = t.resumeFrom > 0 && ResumeRecord::load(saveTo, &t.record);
   }
@@ -392,10 +415,10 @@ XHttpResponse* XHttpClient::Worker::perform(XHttpRequest* request) {
   } else if (succeed) {
     succeed = code == 200;
   }
-  if (t.file && t.planned && t.plan == BodyPlan::kReject) {
-    // Not the same remote file (or a range we did not ask for): the next request starts over.
-    if (FILE* f = fopen(saveTo.c_str(), "wb")) fclose(f);
-    ResumeRecord::remove(saveTo);
+  if (t.file && t.resumeFrom > 0) {
+    const bool rejected = t.planned && t.plan == BodyPlan::kReject;
+    const bool longer = t.answer.status == 416 && t.answer.rangeTotal >= 0 && t.answer.rangeTotal < t.resumeFrom;
+    *startOver = rejected || longer;
   }
   response->setResponseCode(code);
   response->setSucceed(succeed);
@@ -407,5 +430,4 @@ XHttpResponse* XHttpClient::Worker::perform(XHttpRequest* request) {
   }
   if (handle) curl_easy_cleanup(handle);
   curl_slist_free_all(headers);
-  return response;
 }

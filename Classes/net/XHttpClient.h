@@ -48,5 +48,5 @@ class XHttpClient : public engine::Ref {
   std::shared_ptr<State> m_state;
   std::shared_ptr<Worker> m_worker;
   std::mutex m_lifecycle;  // creation and retirement of workers
-  int m_lastRequestId = 0;
+  static int s_lastRequestId;  // process-wide: ids stay unique across instances
 };

@@ -6,10 +6,7 @@
 #include "engine/lua/LuaEngine.h"
 #include "engine/log/Log.h"
 
-#if __has_include("Classes/App/ZipUncompress.h")
 #include "Classes/App/ZipUncompress.h"
-#define VELMOR_HAS_ZIP_UNCOMPRESS 1
-#endif
 
 namespace zef {
 namespace net {
@@ -37,6 +34,14 @@ uint64_t XHttpRequest::getBaseFileSize() {
   return m_baseSize.load();
 }
 
+uint64_t XHttpRequest::measureBaseFileSize() {
+  {
+    std::lock_guard<std::mutex> lock(m_baseMutex);
+    m_baseComputed = false;
+  }
+  return getBaseFileSize();
+}
+
 void XHttpRequest::resetBaseFileSize() {
   std::lock_guard<std::mutex> lock(m_baseMutex);
   m_baseComputed = true;
@@ -52,14 +57,11 @@ uint64_t XHttpRequest::getFileSize() {
 }
 
 bool XHttpRequest::uncompressTo(const std::string& folder, int handler) {
-#ifdef VELMOR_HAS_ZIP_UNCOMPRESS
-  return ZipUncompress::getInstance()->uncompressTo(folder.c_str(), m_saveTo.c_str(), handler, "", nullptr);
-#else
-  (void)folder;
-  (void)handler;
-  engine::log("XHttpRequest::uncompressTo: unpacking is not available");
-  return true;
-#endif
+  // The unzip worker uses the folder as a plain prefix: without its last "/" the entries would
+  // land beside the folder instead of in it. Entries that would leave it are skipped there.
+  std::string destination = folder;
+  if (!destination.empty() && destination.back() != '/') destination.push_back('/');
+  return ZipUncompress::getInstance()->uncompressTo(destination.c_str(), m_saveTo.c_str(), handler, "", nullptr);
 }
 
 void XHttpRequest::onResponse(engine::HttpClient*, engine::HttpResponse* response) {

@@ -42,7 +42,10 @@ class XHttpRequest : public engine::HttpRequest {
   uint64_t getBaseFileSize();
   // The script setters count from the start of a resumed file: they add the stored base size.
   uint64_t storedBaseFileSize() const { return m_baseSize.load(); }
-  // For the worker: a transfer that starts the file over has base 0.
+  // For the worker: the size of the file as the transfer starts (measured again for every
+  // transfer, so that a request sent again after a partial transfer appends at the real end);
+  // a transfer that starts the file over has base 0.
+  uint64_t measureBaseFileSize();
   void resetBaseFileSize();
 
   // Unpacks the file at the save-to path into the folder; handler receives the unzip reports.

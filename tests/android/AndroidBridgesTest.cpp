@@ -44,12 +44,12 @@ TEST_F(AndroidBridges, PackageHelperAnswersFromTheHostSettings) {
   LogCapture log;
   EXPECT_EQ(helper->getPackageName(), "com.example.game");
   // The line is kept GBK-encoded.
-  EXPECT_EQ(log.count("java\xB2\xE3getAppId \xBA\xAF\xCA\xFD\xB4\xE6\xD4\xDA;"), 1);
+  EXPECT_EQ(log.countLines("java\xB2\xE3getAppId \xBA\xAF\xCA\xFD\xB4\xE6\xD4\xDA;"), 1);
   EXPECT_EQ(helper->getPackageVersionCode(), "42");
   EXPECT_EQ(helper->getPackageVersionName(), "3.1.4");
   // md5("00:11:22:33:44:55"), as the md5sum tool gives it.
   EXPECT_EQ(helper->getDeviceID(), "4a7074688ea4a32cd257f7c672d56365");
-  EXPECT_EQ(log.count("call java getMacID function"), 1);
+  EXPECT_EQ(log.countLines("call java getMacID function"), 1);
   EXPECT_EQ(helper->getCardFreeSize(), 1234);
   EXPECT_EQ(helper->getSysFreeSize(), 567);
   EXPECT_EQ(helper->getFreeMemory(), 89);
@@ -147,7 +147,7 @@ TEST_F(Keypad, BackKeyHandlerAnswerDecidesWhetherTheGameEnds) {
     EXPECT_EQ(android_side::calls(), expected);
     ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines().back(), "key back clicked");
-    EXPECT_EQ(log.count("key back clicked"), 1);
+    EXPECT_EQ(log.countLines("key back clicked"), 1);
     lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
     lua_getglobal(L, "backCalls");
     EXPECT_EQ(lua_tointeger(L, -1), c.handler ? 1 : 0);
@@ -164,7 +164,7 @@ TEST_F(Keypad, MenuKeyCallsItsHandlerAndNeverEndsTheGame) {
   engine::KeyDispatcher::getInstance()->dispatchKey(engine::KeyCode::Menu);
   keypad->setKeyMenuScriptHandler(0);
   engine::KeyDispatcher::getInstance()->dispatchKey(engine::KeyCode::Menu);
-  EXPECT_EQ(log.count("key menu clicked"), 2);
+  EXPECT_EQ(log.countLines("key menu clicked"), 2);
   EXPECT_THAT(android_side::calls(), IsEmpty());
   lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
   lua_getglobal(L, "menuCalls");
@@ -250,7 +250,7 @@ TEST_F(LocalPush, DayWindowEdgesInTheLocalTimeZone) {
                           "addAlarmService 2|b|B|" + std::to_string(kMidnight + 36000) + "|false|0|true",
                           "addAlarmService 3|c|C|" + std::to_string(kMidnight + 79200) + "|false|0|true",
                           "addAlarmService 4|d|D|" + std::to_string(kMidnight + 79201) + "|false|0|false"));
-  EXPECT_EQ(log.count("m_triggerTime=" + std::to_string(kMidnight + 36000) + ",repeatInterval=0"), 1);
+  EXPECT_EQ(log.countLines("m_triggerTime=" + std::to_string(kMidnight + 36000) + ",repeatInterval=0"), 1);
 }
 
 TEST_F(LocalPush, AnItemAddedTwiceUnderOneIdIsReplaced) {
@@ -335,7 +335,7 @@ TEST_F(LocalPush, JavaCallbackOnTheMainThreadRebuildsAtOnce) {
   ASSERT_TRUE(android_side::callStaticVoid(
       "com/kestro/velmor/localNotification/LocalNotificationHelper",
       "requestLocalPushNotifications"));
-  EXPECT_EQ(log.count("Java_com_kestro_velmor_localNotification_LocalNotificationHelper_"
+  EXPECT_EQ(log.countLines("Java_com_kestro_velmor_localNotification_LocalNotificationHelper_"
                       "nativeLocalPushNotifications callback"),
             1);
   EXPECT_THAT(android_side::calls(), ElementsAre("cancleAllAlarmServices"));

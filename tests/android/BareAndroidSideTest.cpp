@@ -1,6 +1,8 @@
 // Against an Android side without the classes and methods the library calls (the VM's class
 // path is bare_java): every query gives its neutral answer, every request is skipped, and the
 // next JNI call still works.
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "Classes/App/AppHelper.h"
@@ -40,8 +42,23 @@ class BareAndroidSide : public ::testing::Test {
   }
 };
 
+// Runs first: the VM is created by a worker thread, which leaves the VM when it ends; the main
+// thread then gets an env of its own.
 TEST_F(BareAndroidSide, TheVmRunsWithTheBareClassPath) {
-  ASSERT_NE(platform::JniHelper::getJavaVM(), nullptr);
+  ASSERT_FALSE(platform::JavaVirtualMachine::isRunning());
+  int onWorker = 0;
+  std::thread creator([&] { onWorker = parseWithJava("7"); });
+  creator.join();
+  EXPECT_EQ(onWorker, 7);
+  ASSERT_NE(platform::JniHelper::getJavaVMIfRunning(), nullptr);
+  // The worker's thread object is gone from the VM; only Java's own threads and this one remain.
+  platform::JniMethodInfo m;
+  ASSERT_TRUE(platform::JniHelper::getStaticMethodInfo(m, "java/lang/Thread", "activeCount", "()I"));
+  jint before = m.env->CallStaticIntMethod(m.classID, m.methodID);
+  std::thread visitor([] { parseWithJava("1"); });
+  visitor.join();
+  EXPECT_EQ(m.env->CallStaticIntMethod(m.classID, m.methodID), before);
+  m.env->DeleteLocalRef(m.classID);
   EXPECT_NE(platform::JavaVirtualMachine::classPath().find("bare_java"), std::string::npos);
 }
 
@@ -49,11 +66,12 @@ TEST_F(BareAndroidSide, PackageQueriesGiveNeutralAnswers) {
   PackageHelper* helper = PackageHelper::sharedAppHelper();
   LogCapture log;
   EXPECT_EQ(helper->getPackageName(), "");
+  EXPECT_EQ(log.countLines("java\xB2\xE3getAppId \xBA\xAF\xCA\xFD\xB4\xE6\xD4\xDA;"), 0);
   EXPECT_EQ(helper->getPackageVersionCode(), "");
   EXPECT_EQ(helper->getPackageVersionName(), "");
   EXPECT_EQ(helper->getDeviceID(), "d41d8cd98f00b204e9800998ecf8427e");  // MD5 of ""
-  EXPECT_EQ(log.count("java\xB2\xE3getMacID \xBA\xAF\xCA\xFD\xB2\xBB\xB4\xE6\xD4\xDA;"), 1);
-  EXPECT_EQ(log.count("call java getMacID function"), 0);
+  EXPECT_EQ(log.countLines("java\xB2\xE3getMacID \xBA\xAF\xCA\xFD\xB2\xBB\xB4\xE6\xD4\xDA;"), 1);
+  EXPECT_EQ(log.countLines("call java getMacID function"), 0);
   EXPECT_EQ(helper->getCardFreeSize(), 0);
   EXPECT_EQ(helper->getSysFreeSize(), 0);
   EXPECT_EQ(helper->getFreeMemory(), 0);
@@ -87,7 +105,7 @@ TEST_F(BareAndroidSide, BackKeyWithoutExitGameKeepsTheGame) {
   engine::KeyDispatcher::getInstance()->dispatchKey(engine::KeyCode::Back);
   keypad->setKeyBackScriptHandler(0);
   engine::KeyDispatcher::getInstance()->dispatchKey(engine::KeyCode::Back);
-  EXPECT_EQ(log.count("key back clicked"), 2);
+  EXPECT_EQ(log.countLines("key back clicked"), 2);
   keypad->unregisterWithKeypadDispatcher();
 }
 

@@ -10,38 +10,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
-
-// Collects the engine's log lines while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    m_id = engine::addLogListener([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_lines.push_back(line);
-    });
-  }
-  ~LogCapture() { engine::removeLogListener(m_id); }
-  std::vector<std::string> lines() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lines;
-  }
-  int count(const std::string& line) const {
-    int n = 0;
-    for (const auto& l : lines()) n += l == line;
-    return n;
-  }
-  bool contains(const std::string& part) const {
-    for (const auto& l : lines()) {
-      if (l.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  int m_id;
-  mutable std::mutex m_mutex;
-  std::vector<std::string> m_lines;
-};
+#include "tests/support/LogCapture.h"
 
 // Runs a chunk that must succeed.
 inline void runLua(const std::string& code) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace datatest {
 
@@ -42,33 +43,6 @@ inline std::string readFile(const std::string& path) {
 inline void copyFile(const std::string& from, const std::string& to) {
   std::ofstream(to, std::ios::binary) << readFile(from);
 }
-
-// Every log line written while the object lives.
-class LogCapture {
- public:
-  LogCapture() {
-    m_id = engine::addLogListener([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_lines.push_back(line);
-    });
-  }
-  ~LogCapture() { engine::removeLogListener(m_id); }
-  std::vector<std::string> lines() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lines;
-  }
-  bool contains(const std::string& text) {
-    for (const std::string& line : lines()) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  int m_id;
-  std::mutex m_mutex;
-  std::vector<std::string> m_lines;
-};
 
 // Sets VELMOR_DB_KEY for the scope.
 class ScopedDbKey {

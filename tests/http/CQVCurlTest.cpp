@@ -364,3 +364,50 @@ TEST_F(Downloader, CopyFile) {
   curl()->copyFile(m_tmp.file("nope").c_str(), m_tmp.file("other").c_str());
   EXPECT_EQ(fileSize(m_tmp.file("other")), -1);
 }
+
+TEST_F(Downloader, TwoDownloadsInParallelEachOneReportPerFrame) {
+  std::string a = randomBytes(1024 * 1024, 30), b = randomBytes(1024 * 1024 + 3, 31);
+  writeFile(s_nginx->www("pa.bin"), a);
+  writeFile(s_nginx->www("pb.bin"), b);
+  std::string pa = m_tmp.file("pa.bin"), pb = m_tmp.file("pb.bin");
+  curl()->setSpeed(1024);
+  curl()->curl_download(s_nginx->url("/files/pa.bin").c_str(), pa.c_str(), m_progress, m_finished, "a");
+  curl()->curl_download(s_nginx->url("/files/pb.bin").c_str(), pb.c_str(), m_progress, m_finished, "b");
+  ASSERT_TRUE(waitFinished(2));
+  EXPECT_TRUE(readFile(pa) == a);
+  EXPECT_TRUE(readFile(pb) == b);
+  LuaProbe::run(R"(
+    par = {ok = true, a = 0, b = 0, shared = 0}
+    local last, frames = {}, {}
+    for _, e in ipairs(events) do
+      if e.kind == "p" then
+        par[e.tag] = par[e.tag] + 1
+        if last[e.tag] and e.frame <= last[e.tag] then par.ok = false end
+        last[e.tag] = e.frame
+        frames[e.frame] = (frames[e.frame] or 0) + 1
+        if frames[e.frame] == 2 then par.shared = par.shared + 1 end
+      end
+    end
+  )");
+  EXPECT_EQ(LuaProbe::str("tostring(par.ok)"), "true");
+  EXPECT_GE(LuaProbe::num("par.a"), 5);
+  EXPECT_GE(LuaProbe::num("par.b"), 5);
+  EXPECT_GE(LuaProbe::num("par.shared"), 1);  // both report in the same frame, one each
+}
+
+TEST_F(Downloader, SpeedZeroDuringADownloadLiftsTheLimit) {
+  const size_t size = 4 * 1024 * 1024;
+  writeFile(s_nginx->www("lift.bin"), randomBytes(size, 32));
+  std::string path = m_tmp.file("lift.bin");
+  curl()->setSpeed(256);
+  auto start = std::chrono::steady_clock::now();
+  curl()->curl_download(s_nginx->url("/files/lift.bin").c_str(), path.c_str(), m_progress, m_finished);
+  ASSERT_TRUE(pumpFrames([&] { return LuaProbe::num("countKind('p')") >= 2; }));
+  curl()->setSpeed(0);
+  ASSERT_TRUE(waitFinished(1));
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(lastCode(), 0);
+  EXPECT_FALSE(curl()->isChangeSpeed());
+  EXPECT_EQ(curl()->getSpeedTarget(), 0);
+  EXPECT_LT(seconds, size / (256.0 * 1024) / 2);  // far quicker than the 16 s of the old limit
+}

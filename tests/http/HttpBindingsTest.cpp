@@ -151,6 +151,46 @@ TEST_F(HttpBindings, ThreadBaseFromScripts) {
   EXPECT_EQ(LuaProbe::str("tostring(ended)"), "false");
 }
 
+TEST_F(HttpBindings, DownloadedArchiveUnpacksInsideTheFolder) {
+  std::string script = m_tmp.file("mk.py");
+  writeFile(script,
+            "import zipfile,sys\n"
+            "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+            "z.writestr('a.txt','alpha')\n"
+            "z.writestr('d/b.txt','beta')\n"
+            "z.writestr('../out.txt','bad')\n"
+            "z.writestr('/abs.txt','bad')\n"
+            "z.close()\n");
+  ASSERT_EQ(std::system(("python3 " + script + " " + s_nginx->www("pack.zip")).c_str()), 0);
+  std::string saved = m_tmp.file("pack.zip");
+  std::string folder = m_tmp.file("unpacked");  // given without its last "/"
+  ASSERT_EQ(lua("local r = XHttpRequest:create()\n"
+                "r:setRequestType(HttpRequest.kHttpGet)\n"
+                "r:setUrl('" + s_nginx->url("/files/pack.zip") + "')\n"
+                "r:setSaveTo('" + saved + "')\n"
+                "r:setResponseCallback(function(resp)\n"
+                "  events[#events + 1] = {kind = 'http', ok = resp:isSucceed()}\n"
+                "  unpackStarted = resp:getHttpRequest():getTag()\n"
+                "  unpackResult = tolua.cast(resp:getHttpRequest(), 'XHttpRequest'):uncompressTo('" + folder + "', function(what, n, text)\n"
+                "    events[#events + 1] = {kind = what, n = n, text = text}\n"
+                "  end)\n"
+                "end)\n"
+                "XHttpClient:getInstance():send(r)\n"
+                "r:release()"),
+            "");
+  ASSERT_TRUE(pumpFrames([] { return LuaProbe::str("events[#events] and events[#events].kind or ''") == "end" ||
+                                     LuaProbe::str("events[#events] and events[#events].kind or ''") == "error"; }));
+  EXPECT_EQ(LuaProbe::str("tostring(events[1].ok)"), "true");
+  EXPECT_EQ(LuaProbe::str("tostring(unpackResult)"), "true");
+  EXPECT_EQ(LuaProbe::str("events[2].kind"), "begin");
+  EXPECT_EQ(LuaProbe::str("events[#events].kind"), "end");
+  EXPECT_EQ(readFile(folder + "/a.txt"), "alpha");
+  EXPECT_EQ(readFile(folder + "/d/b.txt"), "beta");
+  EXPECT_EQ(fileSize(m_tmp.file("out.txt")), -1);
+  EXPECT_EQ(fileSize(m_tmp.file("unpackeda.txt")), -1);
+  EXPECT_EQ(fileSize("/abs.txt"), -1);
+}
+
 TEST_F(HttpBindings, ArgumentErrorsNameTheFunction) {
   std::string err = lua("qv.CQVCurl:instance():setTimeout('x')");
   EXPECT_NE(err.find("setTimeout"), std::string::npos) << err;

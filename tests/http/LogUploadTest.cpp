@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Classes/App/CrashSignals.h"
+#include "Classes/Bindings/tolua_Velmor.h"
+#include "engine/bindings/EngineBindings.h"
+#include "engine/lua/LuaEngine.h"
 #include "Classes/App/LogHandler.h"
 #include "engine/log/Log.h"
 #include "engine/network/HttpClient.h"
@@ -25,6 +29,7 @@ class LogUploadTest : public ::testing::Test {
   static void SetUpTestSuite() {
     s_nginx = new Nginx();
     g_urls = new std::vector<std::string>();
+    LogUpload::getInstance();  // the application helper plugs the Android side in: replaced below
     CrashReportBridge bridge;
     bridge.setLogUploadUrl = [](const char* url) { g_urls->push_back(url ? url : "<null>"); };
     setCrashReportBridge(bridge);
@@ -66,6 +71,17 @@ TEST_F(LogUploadTest, LineThenLineEndAsNextRequest) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], "/upload?id=7&type=info|first line");
   EXPECT_EQ(got[1], "/upload?id=7&type=info|\\n");
+}
+
+TEST_F(LogUploadTest, LongLinesAreCutForTheHandler) {
+  static std::string* seen = new std::string();
+  SetLogHandler([](const char* text) -> int {
+    if (std::strcmp(text, "\n") != 0) *seen = text;
+    return 2;
+  }, LogLevelUploadInfo);
+  engine::log("%s", std::string(20000, 'x').c_str());
+  SetLogHandler(nullptr, LogLevelUploadInfo);
+  EXPECT_EQ(seen->size(), kLogHandlerTextMax);
 }
 
 TEST_F(LogUploadTest, LevelsDecideWhatIsUploaded) {
@@ -127,6 +143,25 @@ TEST_F(LogUploadTest, FullBufferDropsTheRest) {
   // the response to the first request sends the buffer; the one to the second ends the upload
   EXPECT_TRUE(pumpFrames([&] { return !upload->isUploadInFlight(); }, 20));
   EXPECT_EQ(upload->bufferedLength(), 0u);
+}
+
+TEST_F(LogUploadTest, ScriptsReachTheUploadThroughAppHelper) {
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  engine::openEngineBindings(L);
+  tolua_Velmor_open(L);
+  size_t before = s_nginx->uploads().size();
+  std::string code = "AppHelper:sharedAppHelper():openLogUpload('" + base() + "', 1)\n"
+                     "r = AppHelper:LogUploadError('from lua') + AppHelper:LogUploadInfo('not at level 1')\n"
+                     "AppHelper:sharedAppHelper():setLogColor(3)";
+  engine::LuaEngine::getInstance()->executeString(code.c_str());
+  EXPECT_EQ(engine::LuaEngine::getInstance()->executeString("return r"), 3);
+  std::vector<std::string> got = uploadsAfter(before + 1);
+  int fromLua = 0;
+  for (const std::string& line : got) {
+    fromLua += line == "/upload?id=7&type=error|from lua";
+    EXPECT_EQ(line.find("not at level 1"), std::string::npos);
+  }
+  EXPECT_EQ(fromLua, 1);
 }
 
 TEST_F(LogUploadTest, SecondOpenPassesUrlOnlyAndNoneClearsCash) {

@@ -92,6 +92,7 @@ TEST_F(XHttp, GetIntoNewFile) {
   writeFile(s_nginx->www("new.bin"), data);
   std::string path = m_tmp.file("new.bin");
   XHttpRequest* request = makeRequest(0, s_nginx->url("/files/new.bin"), path);
+  request->retain();  // read after the frames, which drain the autorelease pool
   Delivery d = run(request);
   EXPECT_TRUE(d.succeed) << d.error;
   EXPECT_EQ(d.code, 200);
@@ -100,6 +101,7 @@ TEST_F(XHttp, GetIntoNewFile) {
   EXPECT_EQ(fileSize(path + ".resume"), -1);  // no record is left after a complete download
   EXPECT_EQ(request->getCurrentPos(), data.size());
   EXPECT_EQ(request->getFileSize(), data.size());
+  request->release();
 }
 
 TEST_F(XHttp, GetIntoExistingFileResumesWith206) {
@@ -108,6 +110,7 @@ TEST_F(XHttp, GetIntoExistingFileResumesWith206) {
   std::string path = m_tmp.file("resume.bin");
   writeFile(path, data.substr(0, 1000));
   XHttpRequest* request = makeRequest(0, s_nginx->url("/files/resume.bin"), path);
+  request->retain();
   EXPECT_EQ(request->getFileSize(), 1000u);  // before the transfer: the base size
   Delivery d = run(request);
   EXPECT_TRUE(d.succeed) << d.error;
@@ -115,6 +118,7 @@ TEST_F(XHttp, GetIntoExistingFileResumesWith206) {
   EXPECT_TRUE(readFile(path) == data) << "file differs";
   EXPECT_EQ(request->getCurrentPos(), data.size());  // 1000 + received
   EXPECT_EQ(request->getFileSize(), data.size());    // 1000 + total
+  request->release();
 }
 
 TEST_F(XHttp, ServerIgnoringRangesRestartsTheFile) {
@@ -260,4 +264,58 @@ TEST_F(XHttp, SpeedLimitHolds) {
   EXPECT_TRUE(d.succeed);
   double rate = size / seconds / 1024;
   EXPECT_NEAR(rate, 512, 512 * 0.2) << seconds;
+}
+
+TEST_F(XHttp, CleanupDropsQueuedAndDestroyStartsAfresh) {
+  writeFile(s_nginx->www("clean.bin"), randomBytes(2000000, 11));
+  XHttpClient* client = XHttpClient::getInstance();
+  client->send(makeRequest(0, s_nginx->url("/slow/clean.bin")));
+  client->send(makeRequest(0, s_nginx->url("/slow/clean.bin")));
+  client->send(makeRequest(0, s_nginx->url("/slow/clean.bin")));
+  usleep(100000);
+  client->cleanupRequest();  // stop: the running one aborts, the two queued are gone
+  EXPECT_TRUE(client->isStop());
+  ASSERT_TRUE(pumpFrames([&] { return client->pendingCount() == 0; }));
+  EXPECT_EQ(m_receiver->got.size(), 1u);
+  EXPECT_FALSE(m_receiver->got[0].succeed);
+  XHttpClient::destroyInstance();
+  XHttpClient* fresh = XHttpClient::getInstance();
+  EXPECT_FALSE(fresh->isStop());
+  EXPECT_EQ(fresh->getTimeoutForConnect(), 10);
+  EXPECT_EQ(fresh->getTimeoutForRead(), -1);
+  writeFile(s_nginx->www("after.txt"), "after");
+  Delivery d = run(makeRequest(0, s_nginx->url("/files/after.txt")));
+  EXPECT_TRUE(d.succeed) << d.error;
+  EXPECT_EQ(d.body, "after");
+  EXPECT_GT(d.reqId, m_receiver->got[0].reqId + 2);  // ids stay unique across instances
+}
+
+TEST_F(XHttp, SameRequestSentAgainAfterAStopContinuesTheFile) {
+  std::string data = randomBytes(600000, 12);
+  writeFile(s_nginx->www("again.bin"), data);
+  std::string path = m_tmp.file("again.bin");
+  XHttpClient* client = XHttpClient::getInstance();
+  XHttpRequest* request = makeRequest(0, s_nginx->url("/slow/again.bin"), path);
+  request->retain();
+  client->send(request);
+  ASSERT_TRUE(pumpFrames([&] { return fileSize(path) > 100000; }));
+  client->setStop(true);
+  ASSERT_TRUE(pumpFrames([&] { return m_receiver->got.size() == 1; }));
+  client->setStop(false);
+  Delivery d = run(request);  // the file grew since the first send: it continues at its end
+  EXPECT_TRUE(d.succeed) << d.error;
+  EXPECT_EQ(d.code, 206);
+  EXPECT_EQ(sha256Hex(readFile(path)), sha256Hex(data));
+  request->release();
+}
+
+TEST_F(XHttp, LocalFileLongerThanTheRemoteOneStartsOver) {
+  std::string data = randomBytes(1000, 13);
+  writeFile(s_nginx->www("short.bin"), data);
+  std::string path = m_tmp.file("short.bin");
+  writeFile(path, std::string(5000, 'j'));  // not a part of this remote file
+  Delivery d = run(makeRequest(0, s_nginx->url("/files/short.bin"), path));
+  EXPECT_TRUE(d.succeed) << d.error;
+  EXPECT_EQ(d.code, 200);
+  EXPECT_TRUE(readFile(path) == data);
 }

@@ -16,29 +16,11 @@
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/scene/Node.h"
+#include "tests/support/LogCapture.h"
 
 using engine::LuaEngine;
 
 namespace {
-
-class LogCapture {
- public:
-  LogCapture() {
-    m_id = engine::addLogListener([this](const std::string& line) { m_lines.push_back(line); });
-  }
-  ~LogCapture() { engine::removeLogListener(m_id); }
-  const std::vector<std::string>& lines() const { return m_lines; }
-  int count(const std::string& prefix) const {
-    int n = 0;
-    for (const auto& l : m_lines)
-      if (l.compare(0, prefix.size(), prefix) == 0) ++n;
-    return n;
-  }
-
- private:
-  int m_id;
-  std::vector<std::string> m_lines;
-};
 
 class LuaEngineTest : public ::testing::Test {
  protected:
@@ -146,7 +128,7 @@ TEST_F(LuaEngineTest, ErrorWithoutTracebackIsLoggedAndLaterCallsWork) {
   m_engine->pushInt(1);
   EXPECT_EQ(m_engine->executeFunctionByHandler(failing, 1), 0);
   engine::setLogToStderr(true);
-  ASSERT_EQ(log.count("[LUA ERROR] "), 1);
+  ASSERT_EQ(log.countStartingWith("[LUA ERROR] "), 1);
   EXPECT_NE(log.lines().back().find("bad 1"), std::string::npos) << log.lines().back();
   m_engine->pushInt(21);
   EXPECT_EQ(m_engine->executeFunctionByHandler(working, 1), 42);
@@ -154,7 +136,7 @@ TEST_F(LuaEngineTest, ErrorWithoutTracebackIsLoggedAndLaterCallsWork) {
   m_engine->pushInt(2);
   EXPECT_EQ(m_engine->executeFunctionByHandler(failing, 1), 0);
   engine::setLogToStderr(true);
-  EXPECT_EQ(log.count("[LUA ERROR] "), 2);
+  EXPECT_EQ(log.countStartingWith("[LUA ERROR] "), 2);
   EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -164,7 +146,7 @@ TEST_F(LuaEngineTest, TracebackHandlerReceivesTheErrorInsteadOfTheLog) {
   int failing = handlerFor("function() error('deep trouble') end");
   int working = handlerFor("function() return true end");
   EXPECT_EQ(m_engine->executeFunctionByHandler(failing, 0), 0);
-  EXPECT_EQ(log.count("[LUA ERROR]"), 0);
+  EXPECT_EQ(log.countStartingWith("[LUA ERROR]"), 0);
   EXPECT_NE(globalString("traced").find("deep trouble"), std::string::npos);
   EXPECT_EQ(m_engine->executeFunctionByHandler(working, 0), 1);
   EXPECT_EQ(lua_gettop(L), 0);
@@ -173,7 +155,7 @@ TEST_F(LuaEngineTest, TracebackHandlerReceivesTheErrorInsteadOfTheLog) {
   engine::setLogToStderr(false);
   EXPECT_EQ(m_engine->executeFunctionByHandler(failing, 0), 0);
   engine::setLogToStderr(true);
-  EXPECT_EQ(log.count("[LUA ERROR]"), 1);
+  EXPECT_EQ(log.countStartingWith("[LUA ERROR]"), 1);
   EXPECT_EQ(globalString("traced"), "<nil>");
 }
 
@@ -250,7 +232,7 @@ TEST_F(LuaEngineTest, ExecuteStringReportsItsOwnErrors) {
   EXPECT_EQ(m_engine->executeString("error('at run time')"), 0);
   EXPECT_EQ(m_engine->executeString(""), 0);
   engine::setLogToStderr(true);
-  ASSERT_EQ(log.count("[LUA ERROR] "), 2);
+  ASSERT_EQ(log.countStartingWith("[LUA ERROR] "), 2);
   EXPECT_NE(log.lines()[0].find("[string \"this is not lua\"]:1:"), std::string::npos) << log.lines()[0];
   EXPECT_NE(log.lines()[1].find("at run time"), std::string::npos);
   EXPECT_EQ(m_engine->executeString("return 12"), 12);
@@ -265,7 +247,7 @@ TEST_F(LuaEngineTest, ExecuteGlobalFunction) {
   engine::setLogToStderr(false);
   EXPECT_EQ(m_engine->executeGlobalFunction("missingFunction"), 0);
   engine::setLogToStderr(true);
-  EXPECT_EQ(log.count("[LUA ERROR]"), 1);
+  EXPECT_EQ(log.countStartingWith("[LUA ERROR]"), 1);
   EXPECT_EQ(lua_gettop(L), 0);
 }
 
@@ -297,7 +279,7 @@ TEST_F(LuaEngineTest, ScriptFilesAndSearchPaths) {
   EXPECT_EQ(m_engine->executeScriptFile((dir + "/broken.lua").c_str()), 0);
   EXPECT_EQ(m_engine->executeScriptFile((dir + "/absent.lua").c_str()), 0);
   engine::setLogToStderr(true);
-  EXPECT_EQ(log.count("[LUA ERROR]"), 2);
+  EXPECT_EQ(log.countStartingWith("[LUA ERROR]"), 2);
   std::remove((dir + "/helpermod.lua").c_str());
   std::remove((dir + "/main.lua").c_str());
   std::remove((dir + "/broken.lua").c_str());

@@ -7,7 +7,6 @@
 
 using namespace zef::logic;
 using namespace zef::logic::message;
-using msgtest::LogCapture;
 using msgtest::TestFighter;
 using msgtest::TestKind;
 using msgtest::TestMonster;
@@ -160,7 +159,7 @@ TEST_F(ImmediateSenderTest, FallForTheGameOverIsReturnedNotSent) {
   FallMessage* fall = m_sender->fallDownAndGameOver(&alive, 4);
   ASSERT_NE(fall, nullptr);
   EXPECT_EQ(eventCount(), 0);
-  EXPECT_EQ(log.count("Assert failed: p->m_isLiving = false"), 2);  // ours and the engine's line
+  EXPECT_EQ(log.countContaining("Assert failed: p->m_isLiving = false"), 2);  // ours and the engine's line
   EXPECT_FALSE(fall->m_isDead);
   EXPECT_EQ(fall->m_msg, nullptr);
   EXPECT_FLOAT_EQ(fall->m_Angle, 0);
@@ -219,5 +218,5 @@ TEST(ImmediateSenderWithoutCenter, DropsMessagesItCannotSend) {
   LogCapture log;
   sender.die(1);  // nothing to send through: no crash, no leak
   sender.addBoold(1, 20);
-  EXPECT_EQ(log.count("no message center"), 2);
+  EXPECT_EQ(log.countContaining("no message center"), 2);
 }

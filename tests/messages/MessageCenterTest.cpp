@@ -7,7 +7,6 @@
 
 using namespace zef::logic;
 using namespace zef::logic::message;
-using msgtest::LogCapture;
 
 namespace {
 
@@ -64,7 +63,7 @@ TEST_F(MessageCenterTest, TheTokenFromTheSceneIsReadThenDestroyed) {
   run("answers['game.message.fromui'] = function(m) pass = m.m_IsPass; sender = m.m_MessageSenderID end");
   LogCapture log;
   m_center->sendMessageFromClient(token);
-  EXPECT_EQ(log.count("I got a message>>>>>>>>>"), 1);
+  EXPECT_EQ(log.countContaining("I got a message>>>>>>>>>"), 1);
   ASSERT_EQ(eventCount(), 1);
   EXPECT_EQ(eventName(1), "game.message.fromui");
   EXPECT_EQ(eventType(1), "TokenMessage");
@@ -93,7 +92,7 @@ TEST_F(MessageCenterTest, ATokenTheScriptDeletedItselfIsNotDestroyedAgain) {
 TEST_F(MessageCenterTest, NoMessageFromTheScene) {
   LogCapture log;
   m_center->sendMessageFromClient(nullptr);
-  EXPECT_EQ(log.count("I got a message>>>>>>>>>"), 1);
+  EXPECT_EQ(log.countContaining("I got a message>>>>>>>>>"), 1);
   ASSERT_EQ(eventCount(), 1);
   EXPECT_EQ(eventName(1), "game.message.fromui");
   EXPECT_EQ(evalString("events[1].value"), "nil");
@@ -108,7 +107,7 @@ TEST_F(MessageCenterTest, BareCenterAndItsEnd) {
   LogCapture log;
   m_center->release();
   m_center = nullptr;
-  EXPECT_EQ(log.count("~MessageCenter"), 1);
+  EXPECT_EQ(log.countContaining("~MessageCenter"), 1);
 }
 
 TEST_F(MessageCenterTest, TheLayerKeepsATurnAndPassesTheToken) {
@@ -142,7 +141,7 @@ TEST_F(MessageCenterTest, TheLayerKeepsATurnAndPassesTheToken) {
   layer->passToken(-1);
   engine::NotificationCenter::getInstance()->removeObserver(&probe, "kNotiBattleTimeLineAnalysisEnd");
   EXPECT_EQ(probe.count, 1);
-  EXPECT_EQ(log.count("TOKEN_PASS~"), 1);
+  EXPECT_EQ(log.countContaining("TOKEN_PASS~"), 1);
   ASSERT_EQ(eventCount(), 1);
   EXPECT_EQ(eventName(1), "game.message.fromui");
   EXPECT_EQ(eventType(1), "TokenMessage");

@@ -23,29 +23,11 @@
 #include "engine/bindings/EngineBindings.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
+#include "tests/support/LogCapture.h"
 
 namespace msgtest {
 
 using zef::logic::message::BaseMessage;
-
-class LogCapture {
- public:
-  LogCapture() {
-    m_id = engine::addLogListener([this](const std::string& line) { m_lines.push_back(line); });
-  }
-  ~LogCapture() { engine::removeLogListener(m_id); }
-  int count(const std::string& text) const {
-    int n = 0;
-    for (const auto& line : m_lines)
-      if (line.find(text) != std::string::npos) ++n;
-    return n;
-  }
-  const std::vector<std::string>& lines() const { return m_lines; }
-
- private:
-  int m_id;
-  std::vector<std::string> m_lines;
-};
 
 // The script side of the channel: every event is kept in the Lua global `events` as
 // {name, value, type}; a function in `answers[name]` is called with the value and its result

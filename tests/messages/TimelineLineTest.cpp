@@ -6,7 +6,6 @@
 using namespace zef::logic;
 using namespace zef::logic::message;
 using msgtest::freeLine;
-using msgtest::LogCapture;
 using msgtest::TestFighter;
 
 namespace {
@@ -160,7 +159,7 @@ TEST_F(RecorderTest, SubmittingAShot) {
   m_recorder->npcAttack(9, 5, 10, false);  // not an ATTACK
   LogCapture log;
   m_recorder->submit(&shooter);
-  EXPECT_EQ(log.count("Send timeline message to Client"), 1);
+  EXPECT_EQ(log.countContaining("Send timeline message to Client"), 1);
   EXPECT_EQ(m_recorder->getFrameId(), 8);
   EXPECT_EQ(eventNames(),
             (std::vector<std::string>{"game.get.playerEffectStatus", "game.message.fromlogic"}));
@@ -181,4 +180,42 @@ TEST_F(RecorderTest, SubmittingAShot) {
   m_recorder->makeDamage(4, 1, false, nullptr);
   m_recorder->submit(nullptr);
   EXPECT_EQ(m_recorder->getAttackedIds(), (std::vector<int>{8, 3, 4}));
+}
+
+TEST_F(RecorderTest, HandedLinesOutliveTheirRecorder) {
+  auto* recorder = new TimeActionMessage(m_center);
+  recorder->die(1);
+  recorder->submit(nullptr);
+  TimeLineMessage* line = submittedLine(1);
+  ASSERT_NE(line, nullptr);
+  delete recorder;  // the scene still holds the line
+  line->m_MessageType = BaseMessage::AI_TIMELINE;
+  // the scene frees it later (TearDown): the line must not call back into the recorder
+}
+
+TEST_F(RecorderTest, LineCopiesShareTheirMessages) {
+  m_recorder->createNewLine(BaseMessage::AI_TIMELINE, 3, 6);
+  m_recorder->die(6);
+  m_recorder->die(7);
+  TimeLineMessage* copy = m_recorder->getTimeActionLine();
+  ASSERT_NE(copy, nullptr);
+  TimeLineMessage* line = m_recorder->getMessage();
+  EXPECT_NE(copy, line);
+  EXPECT_EQ(copy->m_MessageType, BaseMessage::AI_TIMELINE);
+  EXPECT_EQ(copy->m_TimesTamp, 3);
+  EXPECT_EQ(copy->m_MessageSenderID, 6);
+  EXPECT_EQ(copy->m_MessageList, line->m_MessageList);
+
+  BaseMessage* second = copy->m_MessageList.back();
+  copy->m_MessageList.pop_back();
+  copy->m_MessageSenderID = 8;
+  m_recorder->setTimeActionLine(copy);
+  EXPECT_EQ(line->m_MessageSenderID, 8);
+  ASSERT_EQ(line->m_MessageList.size(), 1u);
+  copy->release();  // a copy frees its list only
+  EXPECT_EQ(second->m_MessageType, BaseMessage::DEATH);
+  second->release();
+  freeLine(line);
+  EXPECT_EQ(m_recorder->getMessage(), nullptr);
+  EXPECT_EQ(m_recorder->getTimeActionLine(), nullptr);  // needs a line
 }

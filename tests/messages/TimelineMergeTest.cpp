@@ -10,7 +10,6 @@
 using namespace zef::logic;
 using namespace zef::logic::message;
 using msgtest::freeLine;
-using msgtest::LogCapture;
 
 namespace {
 

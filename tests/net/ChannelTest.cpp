@@ -30,6 +30,7 @@
 #include "engine/lua/LuaValue.h"
 #include "engine/scene/Node.h"
 #include "tests/net/LoopbackServer.h"
+#include "tests/support/LogCapture.h"
 
 using namespace zef::net;
 using engine::LuaValue;
@@ -72,28 +73,6 @@ bool waitFor(const std::string& condition, int timeoutMs = 5000) {
 }
 
 void settle(int ms) { waitFor("false", ms); }
-
-class LogCapture {
- public:
-  LogCapture() {
-    m_id = engine::addLogListener([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_lines.push_back(line);
-    });
-  }
-  ~LogCapture() { engine::removeLogListener(m_id); }
-  bool contains(const std::string& text) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (const std::string& l : m_lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  int m_id;
-  std::mutex m_mutex;
-  std::vector<std::string> m_lines;
-};
 
 // The game module open once for the whole run, and a handler that records every network event
 // in the Lua table `events` and answers named events through the Lua function `answer`.
@@ -438,4 +417,31 @@ TEST_F(ChannelTest, ConnectSendDisconnectReconnectStorm) {
   client->game_disConnect();
   settle(50);
   server.stopEcho();
+}
+
+TEST_F(ChannelTest, BindingsFollowTheModuleConventions) {
+  EXPECT_EQ(lua("return tolua.type(XClient:sharedClient())"), "XClient");
+  EXPECT_EQ(lua("return XClient:sharedClient() == XClient:sharedClient()"), "true");
+  EXPECT_EQ(lua("return XClient:sharedClient().retainCount ~= nil"), "true");  // an engine object
+  struct Case {
+    const char* call;
+    const char* error;
+  } cases[] = {
+      {"client:game_send('x', 'y', 1)", "error in function 'game_send'"},
+      {"client:game_send(1, 'y')", "error in function 'game_send'"},
+      {"client:game_send(1, 'y', 1, 0, 5)", "error in function 'game_send'"},
+      {"client:game_connect('h')", "error in function 'game_connect'"},
+      {"client:setReconnect(true, 1)", "error in function 'setReconnect'"},
+      {"client:registerScriptHandler(5)", "error in function 'registerScriptHandler'"},
+      {"client.getHasLoginOneTime()", "getHasLoginOneTime"},
+      {"XClient.sharedClient()", "error in function 'sharedClient'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    std::string err = lua(std::string("local ok, e = pcall(function() ") + c.call +
+                          " end) return ok and 'no error' or tostring(e)");
+    EXPECT_NE(err.find(c.error), std::string::npos) << err;
+  }
+  // The optional index may be left out, and numeric strings count as numbers.
+  EXPECT_EQ(lua("return type(client:game_send('3', 'y', '1'))"), "number");
 }

@@ -17,35 +17,13 @@
 #include "engine/log/Log.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/NetHarness.h"
+#include "tests/support/LogCapture.h"
 
 using namespace zef::net;
 using loopback::be32;
 using nettest::Harness;
 
 namespace {
-
-// Collects log lines while alive.
-class LogCapture {
- public:
-  LogCapture() {
-    m_id = engine::addLogListener([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_lines.push_back(line);
-    });
-  }
-  ~LogCapture() { engine::removeLogListener(m_id); }
-  bool contains(const std::string& text) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (const std::string& l : m_lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  int m_id;
-  std::mutex m_mutex;
-  std::vector<std::string> m_lines;
-};
 
 XRequest* request(uint32_t id, uint32_t sequence, const std::string& payload) {
   return new XRequest(id, sequence, payload.data(), static_cast<uint32_t>(payload.size()));

@@ -10,6 +10,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/image/Image.h"
 #include "engine/log/Log.h"
+#include "tests/support/LogCapture.h"
 
 using engine::Image;
 using terrain_test::Fixture;
@@ -17,21 +18,6 @@ using terrain_test::loadFixtures;
 using terrain_test::readFile;
 
 namespace {
-
-struct LogCapture {
-  std::vector<std::string> lines;
-  int id;
-  LogCapture() {
-    id = engine::addLogListener([this](const std::string& line) { lines.push_back(line); });
-  }
-  ~LogCapture() { engine::removeLogListener(id); }
-  bool contains(const std::string& text) const {
-    for (const std::string& line : lines) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-};
 
 Image::Format kindOf(const std::string& file) {
   if (file.find(".png") != std::string::npos) return Image::Format::PNG;
@@ -123,7 +109,7 @@ TEST(ImageDecode, BrokenDataFail) {
     EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size(), c.format));
     EXPECT_EQ(image.getData(), nullptr);
     EXPECT_EQ(image.getWidth(), 0);
-    EXPECT_FALSE(log.lines.empty());
+    EXPECT_FALSE(log.lines().empty());
   }
   Image image;
   EXPECT_FALSE(image.initWithImageData(nullptr, 10));
@@ -214,7 +200,7 @@ TEST(ImageDecode, HugePicturesAreRefused) {
     Image image;
     EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size()));
     EXPECT_EQ(image.getData(), nullptr);
-    EXPECT_TRUE(log.contains(c.logged)) << (log.lines.empty() ? "" : log.lines.back());
+    EXPECT_TRUE(log.contains(c.logged)) << (log.lines().empty() ? "" : log.lines().back());
   }
   EXPECT_TRUE(Image::isSizeAccepted(8192, 8192));
   EXPECT_FALSE(Image::isSizeAccepted(8192, 8193));

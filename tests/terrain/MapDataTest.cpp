@@ -13,6 +13,7 @@
 #include "Classes/Logic/Map/MapManager.h"
 #include "TerrainPictures.h"
 #include "engine/log/Log.h"
+#include "tests/support/LogCapture.h"
 
 using terrain_test::Picture;
 using zef::logic::CollisionDetect;
@@ -69,18 +70,6 @@ class MapDataTest : public testing::Test {
   std::string m_folder;
 };
 
-struct LogCapture {
-  std::vector<std::string> lines;
-  int id;
-  LogCapture() { id = engine::addLogListener([this](const std::string& l) { lines.push_back(l); }); }
-  ~LogCapture() { engine::removeLogListener(id); }
-  bool has(const std::string& text) const {
-    for (const std::string& l : lines)
-      if (l == text) return true;
-    return false;
-  }
-};
-
 }  // namespace
 
 // Masks of every fixture kind match, bit for bit, the reference from the tools' pixels; the
@@ -99,7 +88,7 @@ TEST_F(MapDataTest, FixtureMasksMatchTheirPixels) {
   EXPECT_TRUE(failed.second.empty());
   data.loadMapData(nullptr);
   bool asserted = false;
-  for (const std::string& l : log.lines)
+  for (const std::string& l : log.lines())
     asserted |= l.find("TextureCache: fileimage MUST not be NULL") != std::string::npos;
   EXPECT_TRUE(asserted);
 }
@@ -116,7 +105,7 @@ TEST_F(MapDataTest, PixelRulesAndPointValues) {
   MapData data;
   LogCapture log;
   ASSERT_TRUE(data.init(m_folder.c_str()));
-  EXPECT_TRUE(log.has("W=3,H=2"));
+  EXPECT_TRUE(log.hasLine("W=3,H=2"));
   EXPECT_EQ(data.getMapWidth(), 3);
   EXPECT_EQ(data.getMapHeight(), 2);
   // Map space: y = 2 is the top row, y = 1 the bottom one.
@@ -157,7 +146,7 @@ TEST_F(MapDataTest, PixelRulesAndPointValues) {
   MapData plain;
   LogCapture log2;
   auto loaded = plain.loadMapData(write("rgb.png", rgb).c_str());
-  EXPECT_TRUE(log2.has("Map load error!"));
+  EXPECT_TRUE(log2.hasLine("Map load error!"));
   EXPECT_EQ(loaded.second, std::vector<uint8_t>{0x01});
 }
 
@@ -202,7 +191,7 @@ TEST_F(MapDataTest, ForeAndDeadCombine) {
   MapData none;
   EXPECT_FALSE(none.init(nullptr));
   bool asserted = false;
-  for (const std::string& l : log.lines) asserted |= l.find("MAP IMAGE PATH CAN NOT NULL") != std::string::npos;
+  for (const std::string& l : log.lines()) asserted |= l.find("MAP IMAGE PATH CAN NOT NULL") != std::string::npos;
   EXPECT_TRUE(asserted);
   EXPECT_FALSE(none.init((m_folder + "/nowhere").c_str()));
   EXPECT_EQ(none.getMapData(), nullptr);
@@ -228,7 +217,7 @@ TEST_F(MapDataTest, DigMapMatchesPixelReference) {
     ASSERT_TRUE(data.init(m_folder.c_str()));
     LogCapture log;
     EXPECT_EQ(data.digMap(pt[0], pt[1], brushFile.c_str()), data.getMapData());
-    EXPECT_TRUE(log.has("DigMap    W7   H5"));
+    EXPECT_TRUE(log.hasLine("DigMap    W7   H5"));
     for (int y = 1; y <= H; ++y) {
       for (int x = 0; x < W; ++x) {
         bool cut = false;
@@ -260,7 +249,7 @@ TEST_F(MapDataTest, PrintMapData) {
   ASSERT_TRUE(data.init(m_folder.c_str()));
   LogCapture log;
   data.printMapData(MapData::PicMap(3, 2));
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"0:+--", "1:--+"}));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"0:+--", "1:--+"}));
 }
 
 namespace {
