@@ -32,12 +32,22 @@ std::string withSlash(std::string path) {
   return path;
 }
 
-// Runs frames until the scripts end the director or the frame/time limit is reached.
-void runFrames(const host::HostOptions& options) {
+// Runs frames until the scripts end the director, the animation stops, the frame/time limit
+// is reached or the first script fails after an unpack. False in that last case.
+bool runFrames(const host::HostOptions& options, const GameApplication& app) {
   engine::Director* director = engine::Director::getInstance();
-  if (options.frames == 0 || options.seconds == 0) return;
-  director->runLoop(options.frames > 0 ? static_cast<unsigned long>(options.frames) : 0,
-                    options.seconds > 0 ? options.seconds : 0);
+  const unsigned long startFrames = director->getTotalFrames();
+  const double startTime = director->getTotalTime();
+  for (;;) {
+    if (app.hasStartScriptFailed()) return false;
+    if (director->isEnded() || !director->isAnimationRunning()) return true;
+    if (options.frames >= 0 &&
+        director->getTotalFrames() - startFrames >= static_cast<unsigned long>(options.frames))
+      return true;
+    if (options.seconds >= 0 && director->getTotalTime() - startTime + 1e-9 >= options.seconds)
+      return true;
+    director->mainLoop();
+  }
 }
 
 }  // namespace
@@ -77,8 +87,7 @@ int main(int argc, char** argv) {
   app.setCommandLine(options.commandLine.c_str());
   int status = 2;
   if (app.applicationDidFinishLaunching()) {
-    runFrames(options);
-    status = 0;
+    status = runFrames(options, app) ? 0 : 2;
   }
   // The Lua state goes before the process ends, so that what the modules hold is released.
   engine::LuaEngine::destroyInstance();

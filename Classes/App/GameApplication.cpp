@@ -155,7 +155,7 @@ void GameApplication::android_uncompressCallback(engine::Ref* message) {
     return;
   }
   uiResUtils::sharedResUtils()->addSearchPaths();
-  doRunScript();
+  if (!doRunScript()) m_startScriptFailed = true;
 }
 
 bool GameApplication::doRunScript() {

@@ -37,6 +37,9 @@ class GameApplication : public engine::Application {
   // Continuation after the asset unpack, on the main thread: "end" (and "error", after its log
   // line) sets the search paths and starts the scripts; "begin" and "update" are ignored.
   void android_uncompressCallback(engine::Ref* message);
+  // True once the first script, started after an unpack, failed (the host then ends with the
+  // start-failure status, as when it fails at launch).
+  bool hasStartScriptFailed() const { return m_startScriptFailed; }
 
   // major.minor.patch, compared field by field as integers.
   struct Version {
@@ -55,4 +58,5 @@ class GameApplication : public engine::Application {
 
   std::string m_commandLine;
   OpenLibFunc m_openLibFunc = nullptr;
+  bool m_startScriptFailed = false;
 };

@@ -69,5 +69,14 @@ if [[ $rc -ne 0 ]] || grep -q "start uncompressing" <<<"$out" || ! grep -q "from
   fail "second start (rc $rc)" "$out"
 else passed=$((passed + 1)); echo "ok   second start"; fi
 
+# 5. Unpack road whose first script then fails: exit status 2 once it has failed.
+mkdir -p "$tmp/w5/update/data" "$tmp/w5/update/scripts"
+printf '1.9.9' > "$tmp/w5/update/data/version.txt"
+VELMOR_SCRIPT_KEY=$key "$encipher" "$tmp/r2/src.lua" "$tmp/w5/update/scripts/start.bin"
+out=$(VELMOR_SCRIPT_KEY=$key timeout 60 "$host" --root "$tmp/r4" --writable "$tmp/w5" --package "$fixtures/package.apk" --realtime --seconds 20 2>&1); rc=$?
+if [[ $rc -ne 2 ]] || ! grep -q "end uncompressing" <<<"$out" || ! grep -q '^\[LUA ERROR\]2 ' <<<"$out"; then
+  fail "unpack road, failing first script (rc $rc)" "$out"
+else passed=$((passed + 1)); echo "ok   unpack road, failing first script"; fi
+
 echo "$passed passed, $failures failed"
 [[ $failures -eq 0 ]]
