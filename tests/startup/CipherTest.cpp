@@ -187,7 +187,7 @@ TEST(CEncrypt, FailuresAreReported) {
                                  (dir.path() + "/no/such/folder/out.bin").c_str()));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "加密失败!\n加密失败!\n");
 
-  startup::LogCapture log;
+  LogCapture log;
   unsigned long length = 7;
   EXPECT_EQ(CEncrypt::Decrypt((dir.path() + "/missing.bin").c_str(), length), nullptr);
   EXPECT_TRUE(log.contains("打开失败,解密失败"));

@@ -25,7 +25,6 @@
 
 namespace {
 
-using startup::LogCapture;
 using startup::TempDir;
 
 std::string rc4(const std::string& plain, const std::string& key) {
@@ -218,7 +217,7 @@ TEST_F(Launch, EncipheredStartScriptRunsUnderTheConfiguredKey) {
   EXPECT_TRUE(app.applicationDidFinishLaunching());
   EXPECT_EQ(global("started"), "from bin");
   EXPECT_EQ(global("luaRan"), "nil");
-  const int size = log.indexOf("[LUA LOG] start.bin size=" + std::to_string(script.size()));
+  const int size = log.indexOfPrefix("[LUA LOG] start.bin size=" + std::to_string(script.size()));
   ASSERT_GE(size, 0);
   EXPECT_EQ(log.lines()[size + 1], "[LUA ERROR]3 ") << "a compiled chunk has no text";
   EXPECT_EQ(lua_gettop(L()), 0);
@@ -231,8 +230,8 @@ TEST_F(Launch, AStartScriptThatDoesNotCompileStopsThere) {
   LogCapture log;
   GameApplication app;
   EXPECT_FALSE(app.applicationDidFinishLaunching());
-  const int compile = log.indexOf("[LUA ERROR]3 ");
-  const int call = log.indexOf("[LUA ERROR]2 ");
+  const int compile = log.indexOfPrefix("[LUA ERROR]3 ");
+  const int call = log.indexOfPrefix("[LUA ERROR]2 ");
   ASSERT_GE(compile, 0);
   ASSERT_GT(call, compile);
   EXPECT_NE(log.lines()[compile].find("[string \"this is ( not lua\"]:1:"), std::string::npos)
@@ -248,7 +247,7 @@ TEST_F(Launch, AStartScriptThatFailsWhileRunning) {
   LogCapture log;
   GameApplication app;
   EXPECT_FALSE(app.applicationDidFinishLaunching());
-  const int call = log.indexOf("[LUA ERROR]2 ");
+  const int call = log.indexOfPrefix("[LUA ERROR]2 ");
   ASSERT_GE(call, 0);
   EXPECT_NE(log.lines()[call].find("no luck"), std::string::npos);
 }
@@ -261,8 +260,8 @@ TEST_F(Launch, AMissingLoadstringIsTheFirstKindOfFailure) {
   GameApplication app;
   app.setCommandLine("loadstring = nil");
   EXPECT_FALSE(app.applicationDidFinishLaunching());
-  EXPECT_GE(log.indexOf("[LUA ERROR]1 "), 0);
-  EXPECT_EQ(log.indexOf("[LUA ERROR]3 "), -1);
+  EXPECT_GE(log.indexOfPrefix("[LUA ERROR]1 "), 0);
+  EXPECT_EQ(log.indexOfPrefix("[LUA ERROR]3 "), -1);
   EXPECT_EQ(global("luaRan"), "nil");
   EXPECT_EQ(lua_gettop(L()), 0);
 }

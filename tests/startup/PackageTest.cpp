@@ -17,7 +17,6 @@
 
 namespace {
 
-using startup::LogCapture;
 using startup::TempDir;
 
 std::string le32(uint32_t v) {
@@ -209,7 +208,7 @@ TEST_F(ScriptPackageTest, LoadsIndexesAndRunsAnEntry) {
 
   // A failing chunk is reported under its chunk name.
   ScriptPackage::loadpackage(m_lua.get(), path.c_str(), "fails");
-  const int at = log.indexOf("[LUA ERROR]2 ");
+  const int at = log.indexOfPrefix("[LUA ERROR]2 ");
   ASSERT_GE(at, 0);
   EXPECT_NE(log.lines()[at].find("scripts/fails.lua:1: boom"), std::string::npos);
   EXPECT_EQ(lua_gettop(m_lua.get()), 0);
@@ -258,7 +257,7 @@ TEST_F(ScriptPackageTest, DamagedRecordsAreNotIndexed) {
       "PKG1" + scriptRecord("edge", std::string(1022, 'c'), "error('edge')"));
   LogCapture log;
   ScriptPackage::loadpackage(m_lua.get(), path.c_str(), "edge");
-  const int at = log.indexOf("[LUA ERROR]2 ");
+  const int at = log.indexOfPrefix("[LUA ERROR]2 ");
   ASSERT_GE(at, 0);
   EXPECT_NE(log.lines()[at].find("cccc:1: edge"), std::string::npos) << log.lines()[at];
   // A package shorter than its preamble, and a missing one, index nothing.
@@ -273,7 +272,7 @@ TEST_F(ScriptPackageTest, AChunkThatDoesNotCompileRunsNothing) {
       writePackage("PKG1" + scriptRecord("broken", "broken.lua", "this is not lua"));
   LogCapture log;
   ScriptPackage::loadpackage(m_lua.get(), path.c_str(), "broken");
-  EXPECT_EQ(log.indexOf("[LUA ERROR]"), -1);
+  EXPECT_EQ(log.indexOfPrefix("[LUA ERROR]"), -1);
   EXPECT_EQ(lua_gettop(m_lua.get()), 0);
 }
 

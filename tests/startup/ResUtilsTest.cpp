@@ -12,7 +12,6 @@
 
 namespace {
 
-using startup::LogCapture;
 
 class ResUtils : public testing::Test {
  protected:
@@ -134,8 +133,8 @@ TEST_F(ResUtils, UnparsableConfiguration) {
   LogCapture log;
   EXPECT_FALSE(uiResUtils::sharedResUtils()->loadConfig((dir.path() + "/bad.xml").c_str()));
   EXPECT_FALSE(uiResUtils::sharedResUtils()->loadConfig((dir.path() + "/none.xml").c_str()));
-  EXPECT_EQ(log.indexOf("@@@@@@@@@@@@@@@@@@@@@@@@ Load xml failed"), log.indexOf("@@@@"));
-  EXPECT_GE(log.indexOf("@@@@@@@@@@@@@@@@@@@@@@@@ Load xml failed"), 0);
+  EXPECT_EQ(log.indexOfPrefix("@@@@@@@@@@@@@@@@@@@@@@@@ Load xml failed"), log.indexOfPrefix("@@@@"));
+  EXPECT_GE(log.indexOfPrefix("@@@@@@@@@@@@@@@@@@@@@@@@ Load xml failed"), 0);
   EXPECT_TRUE(uiResUtils::sharedResUtils()->getPixelInfos().empty());
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace startup {
 
@@ -77,38 +78,5 @@ inline std::string readFile(const std::string& path) {
 }
 
 inline bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-
-// Collects the engine log lines written while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    m_id = engine::addLogListener([this](const std::string& line) {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_lines.push_back(line);
-    });
-  }
-  ~LogCapture() { engine::removeLogListener(m_id); }
-  std::vector<std::string> lines() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lines;
-  }
-  bool contains(const std::string& text) const {
-    for (const std::string& line : lines())
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-  // Index of the first line that starts with the prefix, -1 when none.
-  int indexOf(const std::string& prefix) const {
-    const std::vector<std::string> all = lines();
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i].compare(0, prefix.size(), prefix) == 0) return static_cast<int>(i);
-    return -1;
-  }
-
- private:
-  mutable std::mutex m_mutex;
-  std::vector<std::string> m_lines;
-  int m_id = 0;
-};
 
 }  // namespace startup

@@ -22,7 +22,6 @@
 
 namespace {
 
-using startup::LogCapture;
 using startup::TempDir;
 
 const std::string kFixtures = std::string(VELMOR_SHARED_DIR) + "/fixtures/zip/";
