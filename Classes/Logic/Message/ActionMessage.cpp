@@ -1,9 +1,7 @@
 #include "Classes/Logic/Message/ActionMessage.h"
 
-#include <string>
-
-#include "Classes/Logic/BombInfo.h"
 #include "Classes/Logic/Living.h"
+#include "Classes/Logic/Message/MessageBuilders.h"
 #include "Classes/Logic/Message/MessageCenter.h"
 #include "Classes/Logic/Message/Messages.h"
 #include "Classes/Logic/Monster.h"
@@ -31,18 +29,11 @@ void ActionMessage::send(BaseMessage* message) {
 }
 
 void ActionMessage::die(int livingId) {
-  auto* message = new BaseMessage();
-  message->m_MessageType = BaseMessage::DEATH;
-  message->m_MessageSenderID = livingId;
-  send(message);
+  send(newSenderMessage(BaseMessage::DEATH, livingId));
 }
 
 void ActionMessage::addBoold(int livingId, int value) {
-  auto* message = new message::SimpleMessage();
-  message->m_MessageType = BaseMessage::ADD_BLOOD;
-  message->m_MessageSenderID = livingId;
-  message->m_Value = static_cast<float>(value);
-  send(message);
+  send(newValueMessage(BaseMessage::ADD_BLOOD, livingId, value));
 }
 
 void ActionMessage::turnBegin(int livingId, bool control) {
@@ -57,68 +48,29 @@ void ActionMessage::turnBegin(int livingId, bool control) {
 
 void ActionMessage::stopMove(Living* living) {
   if (living == nullptr) return;
-  auto* message = new BaseMessage();
-  message->m_MessageType =
-      living->getKind() == Living::Enemy_Npc ? BaseMessage::NPC_STOP : BaseMessage::STOP;
-  message->m_MessageSenderID = living->getId();
-  send(message);
+  send(newSenderMessage(
+      living->getKind() == Living::Enemy_Npc ? BaseMessage::NPC_STOP : BaseMessage::STOP,
+      living->getId()));
 }
 
 void ActionMessage::livingMove(Living* living) {
   if (living == nullptr) return;
   auto* monster = dynamic_cast<Monster*>(living);
   if (living->getKind() == Living::Enemy_Npc && monster != nullptr) {
-    auto* message = new message::NpcMoveMessage();
-    message->m_MessageType = BaseMessage::NPC_MOVE;
-    message->m_MessageSenderID = monster->getId();
-    message->m_moveAnim = monster->getMoveAnim();
-    message->m_Angle = 0.0f;
-    message->m_NewPoint = engine::Point(monster->x, monster->y);
-    message->m_IsRight = monster->getDirection();
-    send(message);
+    send(newNpcMoveMessage(monster));
     return;
   }
-  auto* message = new message::MoveMessage();
-  message->m_MessageType = BaseMessage::MOVE;
-  message->m_MessageSenderID = living->getId();
-  message->m_Angle = living->m_angle;
-  message->m_NewPoint = engine::Point(living->x, living->y);
-  message->m_currentAp = living->getEnergy();
-  message->m_maxAp = living->getMaxEnergy();
-  message->m_IsRight = living->getDirection();
-  send(message);
+  send(newMoveMessage(living));
 }
 
 void ActionMessage::makeDamage(int livingId, int value, bool critical, BombObject* shell) {
-  auto* message = new message::AttackedMessage();
-  message->m_MessageType = BaseMessage::ATTACK;
-  message->m_MessageSenderID = livingId;
-  message->m_AttackType = critical ? message::AttackedMessage::Attacked_Crit
-                                   : message::AttackedMessage::Attacked_Normal;
-  message->m_Value = value;
-  if (shell != nullptr) {
-    message->m_BombId = shell->getId();
-    BombInfo* kind = shell->getBombInfo();
-    if (kind != nullptr && kind->getBombResourceId() == 1) {
-      message->m_AttackType = message::AttackedMessage::Attacked_Ice;
-    }
-  }
-  send(message);
+  send(newDamageMessage(BaseMessage::ATTACK, livingId, value, critical, shell));
 }
 
 void ActionMessage::fallDown(Living* living, int value, BombObject* shell) {
   (void)shell;
   if (living == nullptr) return;
-  auto* message = new message::FallMessage();
-  message->m_MessageType = BaseMessage::FALL;
-  message->m_MessageSenderID = living->getId();
-  message->m_Angle = living->m_angle;
-  message->m_NewPoint = engine::Point(living->x, living->y);
-  message->m_IsRight = living->getDirection();
-  message->m_isDead = !living->m_isLiving;
-  message->m_keepTime = static_cast<float>(value);
-  message->m_msg = living->getPlayerInfo();
-  send(message);
+  send(newFighterFallMessage(living, value));
 }
 
 void ActionMessage::updatePlayerInfo(Living* living) {
@@ -128,16 +80,7 @@ void ActionMessage::updatePlayerInfo(Living* living) {
 
 void ActionMessage::UsePropsStatusMsg(Living* living, int propId, std::vector<int>* list) {
   if (living == nullptr) return;
-  auto* message = new message::UsePropsStatusMessage();
-  message->m_MessageType = BaseMessage::USE_PROPS_STATUS;
-  message->m_MessageSenderID = living->getId();
-  message->m_nUsePropsId = propId;
-  message->m_nEnergy = living->getEnergy();
-  message->m_nMaxEnergy = living->getMaxEnergy();
-  if (list != nullptr) {
-    for (int id : *list) message->m_szCannotUsePorps += std::to_string(id) + ",";
-  }
-  send(message);
+  send(newUsePropsStatusMessage(living, propId, list));
 }
 
 message::FallMessage* ActionMessage::fallDownAndGameOver(Living* living, int value) {
@@ -146,37 +89,17 @@ message::FallMessage* ActionMessage::fallDownAndGameOver(Living* living, int val
     engine::log("Assert failed: %s", "p->m_isLiving = false");
     engine::assertFailed(__func__, "p->m_isLiving = false");
   }
-  auto* message = new message::FallMessage();
-  message->m_MessageType = BaseMessage::FALL;
-  message->m_MessageSenderID = living->getId();
-  message->m_Angle = 0.0f;
-  message->m_NewPoint = engine::Point(living->x, living->y);
-  message->m_IsRight = living->getDirection();
-  message->m_isDead = !living->m_isLiving;
-  message->m_keepTime = static_cast<float>(value);
-  return message;
+  // the fall of fallDown at angle 0 and without the player info
+  return newFallMessage(BaseMessage::FALL, living, 0.0f, !living->m_isLiving, value);
 }
 
 void ActionMessage::addNPC(Monster* monster) {
   if (monster == nullptr) return;
-  auto* message = new message::CreateNPCMessage();
-  message->m_MessageType = BaseMessage::ADD_NPC;
-  message->m_MessageSenderID = monster->getId();
-  message->m_NpcFile = monster->getMonsterFile();
-  message->m_BornAnim = monster->getBornAnim();
-  message->m_NPCNumber = 88;
-  message->m_MaxHP = monster->getMaxBlood();
-  message->m_CurrentHP = monster->getCurrentBlood();
-  message->m_Point = engine::Point(monster->x, monster->y);
-  send(message);
+  send(newCreateNpcMessage(monster));
 }
 
 void ActionMessage::copyOver(bool win) {
-  auto* message = new message::PVEGameOverMessage();
-  message->m_MessageType = BaseMessage::PVE_GAME_OVER;
-  message->m_isWin = win;
-  message->m_kill = 0;
-  send(message);
+  send(newPveGameOverMessage(win));
 }
 
 void ActionMessage::showCopyInfo(engine::Array* win, engine::Array* lose) {

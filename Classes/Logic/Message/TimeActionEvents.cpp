@@ -3,6 +3,7 @@
 
 #include "Classes/Logic/BombInfo.h"
 #include "Classes/Logic/Living.h"
+#include "Classes/Logic/Message/MessageBuilders.h"
 #include "Classes/Logic/Message/MessageCenter.h"
 #include "Classes/Logic/Message/Messages.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
@@ -22,11 +23,6 @@ using message::BaseMessage;
 
 namespace {
 
-int ownerId(BombObject* shell) {
-  Living* owner = shell->getOwner();
-  return owner != nullptr ? owner->getId() : -1;
-}
-
 bool isMonster(Living* living) {
   return living->getKind() == Living::Enemy_Npc && dynamic_cast<Monster*>(living) != nullptr;
 }
@@ -35,65 +31,35 @@ bool isMonster(Living* living) {
 
 void TimeActionMessage::addBoold(int livingId, int value) {
   LazyCreateMsg();
-  auto* message = new message::SimpleMessage();
-  message->m_MessageType = BaseMessage::ADD_BLOOD;
-  message->m_MessageSenderID = livingId;
-  message->m_Value = static_cast<float>(value);
-  record(message);
+  record(newValueMessage(BaseMessage::ADD_BLOOD, livingId, value));
 }
 
 void TimeActionMessage::addUniqueSkillMsg(int livingId, int value) {
   if (m_line == nullptr) return;
-  auto* message = new message::SimpleMessage();
-  message->m_MessageType = BaseMessage::BUFFER_UNIQUESKILL;
-  message->m_MessageSenderID = livingId;
-  message->m_Value = static_cast<float>(value);
-  record(message);
+  record(newValueMessage(BaseMessage::BUFFER_UNIQUESKILL, livingId, value));
 }
 
 void TimeActionMessage::die(int livingId) {
   LazyCreateMsg();
-  auto* message = new BaseMessage();
-  message->m_MessageType = BaseMessage::DEATH;
-  message->m_MessageSenderID = livingId;
-  record(message);
+  record(newSenderMessage(BaseMessage::DEATH, livingId));
 }
 
 void TimeActionMessage::stopMove(Living* living) {
   if (living == nullptr) return;
   LazyCreateMsg();
-  auto* message = new BaseMessage();
-  message->m_MessageType = BaseMessage::STOP;
-  message->m_MessageSenderID = living->getId();
-  record(message);
+  record(newSenderMessage(BaseMessage::STOP, living->getId()));
 }
 
 void TimeActionMessage::livingMove(Living* living) {
   if (living == nullptr) return;
   LazyCreateMsg();
-  auto* message = new message::MoveMessage();
-  message->m_MessageType = BaseMessage::MOVE;
-  message->m_MessageSenderID = living->getId();
-  message->m_Angle = living->m_angle;
-  message->m_NewPoint = engine::Point(living->x, living->y);
-  message->m_IsRight = living->getDirection();
-  message->m_currentAp = living->getEnergy();
-  message->m_maxAp = living->getMaxEnergy();
-  record(message);
+  record(newMoveMessage(living));
 }
 
 void TimeActionMessage::fallDown(Living* living, int time, BombObject* shell) {
   if (living == nullptr) return;
   LazyCreateMsg();
-  auto* message = new message::FallMessage();
-  message->m_MessageType = BaseMessage::FALL;
-  message->m_MessageSenderID = living->getId();
-  message->m_Angle = living->m_angle;
-  message->m_NewPoint = engine::Point(living->x, living->y);
-  message->m_IsRight = living->getDirection();
-  message->m_isDead = !living->m_isLiving;
-  message->m_keepTime = static_cast<float>(time);
-  message->m_msg = living->getPlayerInfo();
+  message::FallMessage* message = newFighterFallMessage(living, time);
   if (shell != nullptr) message->m_BombId = shell->getId();
   if (m_line == nullptr) LazyCreateMsg();  // the script query may have ended the line
   record(message);
@@ -102,16 +68,7 @@ void TimeActionMessage::fallDown(Living* living, int time, BombObject* shell) {
 
 void TimeActionMessage::makeDamage(int livingId, int value, bool critical, BombObject* shell) {
   LazyCreateMsg();
-  auto* message = new AttackedMessage();
-  message->m_MessageType = BaseMessage::ATTACK;
-  message->m_MessageSenderID = livingId;
-  message->m_AttackType = critical ? AttackedMessage::Attacked_Crit : AttackedMessage::Attacked_Normal;
-  if (shell != nullptr) {
-    BombInfo* kind = shell->getBombInfo();
-    if (kind != nullptr && kind->getBombResourceId() == 1) message->m_AttackType = AttackedMessage::Attacked_Ice;
-    message->m_BombId = shell->getId();
-  }
-  message->m_Value = value;
+  AttackedMessage* message = newDamageMessage(BaseMessage::ATTACK, livingId, value, critical, shell);
   if (value == -9999999) {
     message->m_AttackType = AttackedMessage::Attacked_Miss;
     message->m_Value = 0;
@@ -147,17 +104,9 @@ void TimeActionMessage::makeDamage(Living* living, int damage, bool critical, Bo
   LazyCreateMsg();
   living->setAtkDamage(damage);
   const bool monster = living->getKind() == Living::Enemy_Npc;
-  auto* message = new AttackedMessage();
-  message->m_MessageType = monster ? BaseMessage::ATTACK_NPC : BaseMessage::ATTACK;
-  message->m_MessageSenderID = living->getId();
+  AttackedMessage* message = newDamageMessage(monster ? BaseMessage::ATTACK_NPC : BaseMessage::ATTACK,
+                                              living->getId(), damage, critical, shell);
   message->m_PlayerId = living->getId();
-  message->m_AttackType = critical ? AttackedMessage::Attacked_Crit : AttackedMessage::Attacked_Normal;
-  if (shell != nullptr) {
-    BombInfo* kind = shell->getBombInfo();
-    if (kind != nullptr && kind->getBombResourceId() == 1) message->m_AttackType = AttackedMessage::Attacked_Ice;
-    message->m_BombId = shell->getId();
-  }
-  message->m_Value = damage;
   if (monster) message->m_beAttackMotion = askBeAttackMotion(living->getId());
   LazyCreateMsg();
   record(message);
@@ -166,37 +115,19 @@ void TimeActionMessage::makeDamage(Living* living, int damage, bool critical, Bo
 void TimeActionMessage::createBomb(BombInfo* kind, BombObject* shell, float angle) {
   if (shell == nullptr) return;
   LazyCreateMsg();
-  auto* message = new message::BombInfoMessage();
-  message->m_MessageType = BaseMessage::BOMB_CREATE;
-  message->m_MessageSenderID = ownerId(shell);
+  message::BombInfoMessage* message = newShellCreateMessage(BaseMessage::BOMB_CREATE, kind, shell, angle);
   if (Living* owner = shell->getOwner()) message->m_isRight = owner->getDirection();
-  message->m_BombId = shell->getId();
   if (kind != nullptr) {
-    message->m_bomdResourceId = kind->getBombResourceId();
-    message->m_craterID = kind->getCraterID();
-    message->m_granuleID = kind->getGranuleID();
-    message->m_explodeID = kind->getExplodeID();
-    message->m_threwID = kind->getThrewID();
-    message->m_isRotate = kind->getIsRotate();
     message->m_ExplodeVoice = kind->getExplodeVoice();
     message->m_LaunchVoice = kind->getLaunchVoice();
   }
-  message->m_pos = engine::Point(shell->x, shell->y);
-  message->m_angle = angle;
-  message->m_isCanDig = true;
-  if (BombInfo* own = shell->getBombInfo()) message->m_motionType = own->getMotionType();
   record(message);
 }
 
 void TimeActionMessage::bombMove(BombObject* shell) {
   if (shell == nullptr) return;
   LazyCreateMsg();
-  auto* message = new message::BombPointMessage();
-  message->m_MessageType = BaseMessage::BOMB_MOVE;
-  message->m_MessageSenderID = ownerId(shell);
-  message->m_BombId = shell->getId();
-  message->m_Track = engine::Point(shell->x, shell->y);
-  record(message);
+  record(newShellPointMessage(BaseMessage::BOMB_MOVE, shell));
 }
 
 namespace {
@@ -204,7 +135,7 @@ namespace {
 message::BombInfoMessage* explosionOf(BombObject* shell, BaseMessage::MessageType type) {
   auto* message = new message::BombInfoMessage();
   message->m_MessageType = type;
-  message->m_MessageSenderID = ownerId(shell);
+  message->m_MessageSenderID = shellOwnerId(shell);
   message->m_BombId = shell->getId();
   if (BombInfo* own = shell->getBombInfo()) {
     message->m_craterID = own->getCraterID();
@@ -238,12 +169,7 @@ void TimeActionMessage::npcBombBomb(BombObject* shell) {
 void TimeActionMessage::bombOutSide(BombObject* shell) {
   if (shell == nullptr) return;
   LazyCreateMsg();
-  auto* message = new message::BombPointMessage();
-  message->m_MessageType = BaseMessage::BOMB_OUTSIDE;
-  message->m_MessageSenderID = ownerId(shell);
-  message->m_BombId = shell->getId();
-  message->m_Track = engine::Point(shell->x, shell->y);
-  record(message);
+  record(newShellPointMessage(BaseMessage::BOMB_OUTSIDE, shell));
 }
 
 void TimeActionMessage::gameOverMsg(BaseMessage* message) {
@@ -272,22 +198,13 @@ void TimeActionMessage::sendMsg(BaseMessage* message) {
 void TimeActionMessage::UsePropsStatusMsg(Living* living, int propId, std::vector<int>* list) {
   (void)list;  // the recorder reports no list
   if (living == nullptr) return;
-  auto* message = new message::UsePropsStatusMessage();
-  message->m_MessageType = BaseMessage::USE_PROPS_STATUS;
-  message->m_MessageSenderID = living->getId();
-  message->m_nUsePropsId = propId;
-  message->m_nEnergy = living->getEnergy();
-  message->m_nMaxEnergy = living->getMaxEnergy();
+  message::UsePropsStatusMessage* message = newUsePropsStatusMessage(living, propId, nullptr);
   sendMsg(message);
   if (m_center == nullptr) message->release();
 }
 
 void TimeActionMessage::copyOver(bool win) {
-  auto* message = new message::PVEGameOverMessage();
-  message->m_MessageType = BaseMessage::PVE_GAME_OVER;
-  message->m_isWin = win;
-  message->m_kill = 0;
-  sendNow(message);
+  sendNow(newPveGameOverMessage(win));
 }
 
 void TimeActionMessage::turnBegin(int livingId, bool control) {

@@ -124,17 +124,27 @@ void TimeActionMessage::DeleteLine() {
   m_frame = list.empty() ? 0 : list.back()->m_TimesTamp + 1;
 }
 
+namespace {
+
+// The header fields and the message list of from, into to (the messages are then shared; the
+// recorder link stays).
+void copyLineContents(const TimeLineMessage& from, TimeLineMessage* to) {
+  to->m_MessageType = from.m_MessageType;
+  to->m_MessageSenderID = from.m_MessageSenderID;
+  to->m_TimesTamp = from.m_TimesTamp;
+  to->m_BombId = from.m_BombId;
+  to->m_isUIShowDefaultRight = from.m_isUIShowDefaultRight;
+  to->m_isActivate = from.m_isActivate;
+  to->m_kind = from.m_kind;
+  to->m_MessageList = from.m_MessageList;
+}
+
+}  // namespace
+
 TimeLineMessage* TimeActionMessage::getTimeActionLine() {
   if (m_line == nullptr) return nullptr;
   auto* copy = new TimeLineMessage();
-  copy->m_MessageType = m_line->m_MessageType;
-  copy->m_MessageSenderID = m_line->m_MessageSenderID;
-  copy->m_TimesTamp = m_line->m_TimesTamp;
-  copy->m_BombId = m_line->m_BombId;
-  copy->m_isUIShowDefaultRight = m_line->m_isUIShowDefaultRight;
-  copy->m_isActivate = m_line->m_isActivate;
-  copy->m_kind = m_line->m_kind;
-  copy->m_MessageList = m_line->m_MessageList;
+  copyLineContents(*m_line, copy);
   // the messages are shared with the copy from now on
   m_lineHandedOver = true;
   return copy;
@@ -142,14 +152,7 @@ TimeLineMessage* TimeActionMessage::getTimeActionLine() {
 
 void TimeActionMessage::setTimeActionLine(TimeLineMessage* line) {
   if (m_line == nullptr || line == nullptr || line == m_line) return;
-  m_line->m_MessageType = line->m_MessageType;
-  m_line->m_MessageSenderID = line->m_MessageSenderID;
-  m_line->m_TimesTamp = line->m_TimesTamp;
-  m_line->m_BombId = line->m_BombId;
-  m_line->m_isUIShowDefaultRight = line->m_isUIShowDefaultRight;
-  m_line->m_isActivate = line->m_isActivate;
-  m_line->m_kind = line->m_kind;
-  m_line->m_MessageList = line->m_MessageList;
+  copyLineContents(*line, m_line);
   m_lineHandedOver = true;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Classes/Logic/BombInfo.h"
+#include "Classes/Logic/Message/MessageBuilders.h"
 #include "Classes/Logic/Message/MessageCenter.h"
 #include "Classes/Logic/Message/Messages.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
@@ -22,43 +23,37 @@ namespace logic {
 using message::AttackedMessage;
 using message::BaseMessage;
 
+namespace {
+
+// A hit between a monster and a living (NPC_ATTACK, ATTACK_NPC, NPC_SHORT_ATTACK).
+template <class Hit>
+Hit* newHitMessage(BaseMessage::MessageType type, int senderId, int playerId, int value,
+                   bool critical) {
+  auto* message = new Hit();
+  message->m_MessageType = type;
+  message->m_MessageSenderID = senderId;
+  message->m_PlayerId = playerId;
+  message->m_Value = value;
+  message->m_AttackType = critical ? AttackedMessage::Attacked_Crit : AttackedMessage::Attacked_Normal;
+  return message;
+}
+
+}  // namespace
+
 void TimeActionMessage::addNPC(Monster* monster) {
   if (monster == nullptr) return;
-  auto* message = new message::CreateNPCMessage();
-  message->m_MessageType = BaseMessage::ADD_NPC;
-  message->m_MessageSenderID = monster->getId();
-  message->m_NpcFile = monster->getMonsterFile();
-  message->m_BornAnim = monster->getBornAnim();
-  message->m_NPCNumber = 88;
-  message->m_MaxHP = monster->getMaxBlood();
-  message->m_CurrentHP = monster->getCurrentBlood();
-  message->m_Point = engine::Point(monster->x, monster->y);
-  sendNow(message);
+  sendNow(newCreateNpcMessage(monster));
 }
 
 void TimeActionMessage::SummonNpc(Monster* monster) {
   if (monster == nullptr || m_line == nullptr) return;
-  auto* message = new message::CreateNPCMessage();
-  message->m_MessageType = BaseMessage::ADD_NPC;
-  message->m_MessageSenderID = monster->getId();
-  message->m_NPCNumber = 88;
-  message->m_MaxHP = monster->getMaxBlood();
-  message->m_CurrentHP = monster->getCurrentBlood();
-  message->m_Point = engine::Point(monster->x, monster->y);
-  m_line->m_MessageList.push_back(message);  // unstamped
+  m_line->m_MessageList.push_back(newSummonedNpcMessage(monster));  // unstamped
 }
 
 void TimeActionMessage::npcMove(Monster* monster) {
   if (monster == nullptr) return;
   LazyCreateMsg();
-  auto* message = new message::NpcMoveMessage();
-  message->m_MessageType = BaseMessage::NPC_MOVE;
-  message->m_MessageSenderID = monster->getId();
-  message->m_moveAnim = monster->getMoveAnim();
-  message->m_Angle = 0.0f;
-  message->m_NewPoint = engine::Point(monster->x, monster->y);
-  message->m_IsRight = monster->getDirection();
-  record(message);
+  record(newNpcMoveMessage(monster));
 }
 
 void TimeActionMessage::npcChangeDir(Monster* monster) {
@@ -73,24 +68,15 @@ void TimeActionMessage::npcChangeDir(Monster* monster) {
 void TimeActionMessage::npcStop(Living* living) {
   if (living == nullptr) return;
   LazyCreateMsg();
-  auto* message = new BaseMessage();
-  message->m_MessageType = BaseMessage::NPC_STOP;
-  message->m_MessageSenderID = living->getId();
-  record(message);
+  record(newSenderMessage(BaseMessage::NPC_STOP, living->getId()));
 }
 
 void TimeActionMessage::npcFallDown(Monster* monster, int time) {
   if (monster == nullptr) return;
   LazyCreateMsg();
-  auto* message = new message::FallMessage();
-  message->m_MessageType = BaseMessage::NPC_FALL;
-  message->m_MessageSenderID = monster->getId();
-  message->m_Angle = 0.0f;
-  message->m_NewPoint = engine::Point(monster->x, monster->y);
-  message->m_IsRight = monster->getDirection();
   // the monster scene reads the living flag here as it is (not its inverse as for fighters)
-  message->m_isDead = monster->m_isLiving;
-  message->m_keepTime = static_cast<float>(time);
+  message::FallMessage* message =
+      newFallMessage(BaseMessage::NPC_FALL, monster, 0.0f, monster->m_isLiving, time);
   message->m_msg = monster->getPlayerInfo();
   LazyCreateMsg();
   record(message);
@@ -98,48 +84,21 @@ void TimeActionMessage::npcFallDown(Monster* monster, int time) {
 
 void TimeActionMessage::createNPCBomb(BombInfo* kind, BombObject* shell, float angle, int count) {
   if (shell == nullptr || m_line == nullptr) return;
-  auto* message = new message::BombInfoMessage();
-  message->m_MessageType = BaseMessage::NPC_BOMB_CREATE;
-  Living* owner = shell->getOwner();
-  message->m_MessageSenderID = owner != nullptr ? owner->getId() : -1;
-  message->m_BombId = shell->getId();
-  if (kind != nullptr) {
-    message->m_bomdResourceId = kind->getBombResourceId();
-    message->m_craterID = kind->getCraterID();
-    message->m_granuleID = kind->getGranuleID();
-    message->m_explodeID = kind->getExplodeID();
-    message->m_threwID = kind->getThrewID();
-    message->m_isRotate = kind->getIsRotate();
-  }
-  if (BombInfo* own = shell->getBombInfo()) message->m_motionType = own->getMotionType();
-  message->m_pos = engine::Point(shell->x, shell->y);
-  message->m_angle = angle;
+  message::BombInfoMessage* message = newShellCreateMessage(BaseMessage::NPC_BOMB_CREATE, kind, shell, angle);
   message->m_bombCount = count;
-  message->m_isCanDig = true;
   record(message);
 }
 
 void TimeActionMessage::npcAttack(int playerId, int senderId, int value, bool critical) {
   LazyCreateMsg();
-  auto* message = new AttackedMessage();
-  message->m_MessageType = BaseMessage::NPC_ATTACK;
-  message->m_MessageSenderID = senderId;
-  message->m_PlayerId = playerId;
-  message->m_Value = value;
-  message->m_AttackType = critical ? AttackedMessage::Attacked_Crit : AttackedMessage::Attacked_Normal;
-  record(message);
+  record(newHitMessage<AttackedMessage>(BaseMessage::NPC_ATTACK, senderId, playerId, value, critical));
   updateFrame();
 }
 
 void TimeActionMessage::attackNpc(int playerId, int senderId, int value, bool critical,
                                   BombObject* shell) {
   LazyCreateMsg();
-  auto* message = new AttackedMessage();
-  message->m_MessageType = BaseMessage::ATTACK_NPC;
-  message->m_MessageSenderID = senderId;
-  message->m_PlayerId = playerId;
-  message->m_Value = value;
-  message->m_AttackType = critical ? AttackedMessage::Attacked_Crit : AttackedMessage::Attacked_Normal;
+  auto* message = newHitMessage<AttackedMessage>(BaseMessage::ATTACK_NPC, senderId, playerId, value, critical);
   if (shell != nullptr) {
     message->m_BombId = shell->getId();
     if (BombInfo* own = shell->getBombInfo()) message->m_bomdResourceId = own->getBombResourceId();
@@ -152,12 +111,8 @@ void TimeActionMessage::attackNpc(int playerId, int senderId, int value, bool cr
 
 void TimeActionMessage::npcShortAttack(int targetId, Monster* monster, int value, bool critical) {
   if (monster == nullptr || m_line == nullptr) return;
-  auto* message = new message::NpcAttackedMessage();
-  message->m_MessageType = BaseMessage::NPC_SHORT_ATTACK;
-  message->m_MessageSenderID = monster->getId();
-  message->m_PlayerId = targetId;
-  message->m_Value = value;
-  message->m_AttackType = critical ? AttackedMessage::Attacked_Crit : AttackedMessage::Attacked_Normal;
+  auto* message = newHitMessage<message::NpcAttackedMessage>(BaseMessage::NPC_SHORT_ATTACK,
+                                                             monster->getId(), targetId, value, critical);
   message->m_attackAnim = monster->getAttackAnim();
   record(message);
 }
