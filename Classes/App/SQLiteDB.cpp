@@ -119,15 +119,59 @@ std::string redact(std::string message, const std::vector<std::string>& secrets)
   return message;
 }
 
-char* copyText(const unsigned char* text) {
-  const char* t = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-  size_t n = std::strlen(t);
-  char* copy = new char[n + 1];
-  std::memcpy(copy, t, n + 1);
+// A new[] copy of the length bytes at text with a NUL after them.
+char* copyChars(const char* text, size_t length) {
+  char* copy = new char[length + 1];
+  std::memcpy(copy, text, length);
+  copy[length] = '\0';
   return copy;
 }
 
+// A column's text as a C string ("" for none).
+const char* columnText(const unsigned char* text) {
+  return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+char* copyText(const unsigned char* text) {
+  const char* t = columnText(text);
+  return copyChars(t, std::strlen(t));
+}
+
 }  // namespace
+
+SQLiteField* SQLiteField::newInt(sqlite3_int64 number) {
+  auto* field = new SQLiteField();
+  field->type = SQLITE_INTEGER;
+  field->value.intValue = number;
+  return field;
+}
+
+SQLiteField* SQLiteField::newFloat(double number) {
+  auto* field = new SQLiteField();
+  field->type = SQLITE_FLOAT;
+  field->value.floatValue = number;
+  return field;
+}
+
+SQLiteField* SQLiteField::newText(const char* text, size_t length) {
+  auto* field = new SQLiteField();
+  field->type = SQLITE_TEXT;
+  field->value.textValue = copyChars(text, length);
+  return field;
+}
+
+SQLiteField* SQLiteField::newNull() {
+  auto* field = new SQLiteField();
+  field->type = SQLITE_NULL;
+  field->value.intValue = 0;
+  return field;
+}
+
+void SQLiteField::release(SQLiteField* field) {
+  if (field == nullptr) return;
+  if (field->type == SQLITE_TEXT) delete[] field->value.textValue;
+  delete field;
+}
 
 SQLiteDB* SQLiteDB::sharedSQLiteDB() {
   static SQLiteDB* instance = new SQLiteDB();
@@ -252,32 +296,25 @@ SQLiteRow* SQLiteDB::FetchOne(sqlite3_stmt* statement) {
     switch (sqlite3_column_type(statement, i)) {
       case SQLITE_INTEGER:
         // The whole 64-bit value: game data holds integers beyond 32 bits.
-        field = new SQLiteField();
-        field->type = SQLITE_INTEGER;
-        field->value.intValue = sqlite3_column_int64(statement, i);
+        field = SQLiteField::newInt(sqlite3_column_int64(statement, i));
         break;
       case SQLITE_FLOAT:
-        field = new SQLiteField();
-        field->type = SQLITE_FLOAT;
-        field->value.floatValue = sqlite3_column_double(statement, i);
+        field = SQLiteField::newFloat(sqlite3_column_double(statement, i));
         break;
-      case SQLITE_TEXT:
-        field = new SQLiteField();
-        field->type = SQLITE_TEXT;
-        field->value.textValue = copyText(sqlite3_column_text(statement, i));
+      case SQLITE_TEXT: {
+        const char* text = columnText(sqlite3_column_text(statement, i));
+        field = SQLiteField::newText(text, std::strlen(text));
         break;
+      }
       case SQLITE_NULL:
-        field = new SQLiteField();
-        field->type = SQLITE_NULL;
-        field->value.intValue = 0;
+        field = SQLiteField::newNull();
         break;
       default:
         break;
     }
     if (row->count(column) != 0) {
       // The first column of a name keeps the entry.
-      if (field != nullptr && field->type == SQLITE_TEXT) delete[] field->value.textValue;
-      delete field;
+      SQLiteField::release(field);
       continue;
     }
     (*row)[column] = field;
@@ -342,12 +379,7 @@ char* SQLiteDB::FetchOneText(const char* sql) {
 
 void SQLiteDB::FreeResult(SQLiteRow* row) {
   if (row == nullptr) return;
-  for (auto& entry : *row) {
-    SQLiteField* field = entry.second;
-    if (field == nullptr) continue;
-    if (field->type == SQLITE_TEXT) delete[] field->value.textValue;
-    delete field;
-  }
+  for (auto& entry : *row) SQLiteField::release(entry.second);
   delete row;
 }
 

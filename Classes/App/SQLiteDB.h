@@ -2,13 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
 
 struct lua_State;
 
-// One column value of a fetched row.
+// One column value of a fetched row. Made with the new* factories, freed with release.
 struct SQLiteField {
   int type;  // SQLITE_INTEGER 1, SQLITE_FLOAT 2, SQLITE_TEXT 3, SQLITE_NULL 5 (blobs are never stored)
   union {
@@ -16,6 +17,14 @@ struct SQLiteField {
     double floatValue;       // type 2
     char* textValue;         // type 3: owned, NUL-terminated
   } value;
+
+  static SQLiteField* newInt(sqlite3_int64 number);
+  static SQLiteField* newFloat(double number);
+  // A copy of the length bytes at text, NUL-terminated.
+  static SQLiteField* newText(const char* text, size_t length);
+  static SQLiteField* newNull();
+  // Frees the field and its text; null is allowed.
+  static void release(SQLiteField* field);
 };
 
 // A fetched row: column name to owned field; an entry may hold null (a value of no supported

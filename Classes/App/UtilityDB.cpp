@@ -41,49 +41,23 @@ std::string columnName(lua_State* L, int index) {
 }
 
 SQLiteField* fieldOf(lua_State* L, int index) {
-  SQLiteField* field = nullptr;
   switch (lua_type(L, index)) {
     case LUA_TNUMBER: {
-      field = new SQLiteField();
       double number = lua_tonumber(L, index);
-      if (luaNumberText(L, index).find('.') != std::string::npos) {
-        field->type = SQLITE_FLOAT;
-        field->value.floatValue = number;
-      } else {
-        field->type = SQLITE_INTEGER;
-        field->value.intValue = UtilityDB::toInt64(number);
-      }
-      break;
+      if (luaNumberText(L, index).find('.') != std::string::npos) return SQLiteField::newFloat(number);
+      return SQLiteField::newInt(UtilityDB::toInt64(number));
     }
     case LUA_TBOOLEAN:
-      field = new SQLiteField();
-      field->type = SQLITE_INTEGER;
-      field->value.intValue = lua_toboolean(L, index) ? 1 : 0;
-      break;
+      return SQLiteField::newInt(lua_toboolean(L, index) ? 1 : 0);
     case LUA_TSTRING: {
       const char* text = lua_tostring(L, index);
-      size_t n = std::strlen(text);
-      field = new SQLiteField();
-      field->type = SQLITE_TEXT;
-      field->value.textValue = new char[n + 1];
-      std::memcpy(field->value.textValue, text, n + 1);
-      break;
+      return SQLiteField::newText(text, std::strlen(text));
     }
     case LUA_TNIL:
-      field = new SQLiteField();
-      field->type = SQLITE_NULL;
-      field->value.intValue = 0;
-      break;
+      return SQLiteField::newNull();
     default:
-      break;
+      return nullptr;
   }
-  return field;
-}
-
-void freeField(SQLiteField* field) {
-  if (field == nullptr) return;
-  if (field->type == SQLITE_TEXT) delete[] field->value.textValue;
-  delete field;
 }
 
 }  // namespace
@@ -180,7 +154,7 @@ SQLiteRow* UtilityDB::dealWithOneLuaTable() {
     if (row->count(name) == 0) {
       (*row)[name] = field;
     } else {
-      freeField(field);
+      SQLiteField::release(field);
     }
     lua_pop(L, 1);
   }
