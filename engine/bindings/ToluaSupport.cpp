@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
+#include "engine/lua/ToluaObjectMaps.h"
 
 namespace engine {
 namespace {
@@ -74,38 +75,10 @@ void toluaForget(lua_State* L, void* object) {
     void** slot = static_cast<void**>(lua_touserdata(L, 1));
     if (*slot == object) {
       *slot = nullptr;
-      bool haveMap = false;
-      if (lua_getmetatable(L, 1)) {
-        lua_pushstring(L, "tolua_ubox");
-        lua_rawget(L, -2);
-        haveMap = lua_istable(L, -1);
-      }
-      if (!haveMap) {
-        lua_pushstring(L, "tolua_ubox");
-        lua_rawget(L, LUA_REGISTRYINDEX);
-      }
-      if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, object);
-        lua_rawget(L, -2);
-        bool same = lua_rawequal(L, -1, 1);
-        lua_pop(L, 1);
-        if (same) {
-          lua_pushlightuserdata(L, object);
-          lua_pushnil(L);
-          lua_rawset(L, -3);
-        }
-      }
-      lua_settop(L, top);
+      toluaForgetMappedValue(L, object, 1);
     }
   }
-  lua_pushstring(L, "tolua_gc");
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  if (lua_istable(L, -1)) {
-    lua_pushlightuserdata(L, object);
-    lua_pushnil(L);
-    lua_rawset(L, -3);
-  }
-  lua_settop(L, top);
+  toluaDropCollectorClaim(L, object);
 }
 
 std::string toluaToCppString(lua_State* L, int narg, const char* def) {

@@ -12,6 +12,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
 #include "engine/lua/ProtobufStub.h"
+#include "engine/lua/ToluaObjectMaps.h"
 
 namespace engine {
 namespace {
@@ -442,39 +443,8 @@ void LuaEngine::onObjectDestroyed(Ref* object) {
     void** slot = static_cast<void**>(lua_touserdata(L, value));
     if (*slot == object) {
       *slot = nullptr;
-      // tolua++ keeps one map per class tree in the metatable, else a global one
-      bool haveMap = false;
-      if (lua_getmetatable(L, value)) {
-        lua_pushstring(L, "tolua_ubox");
-        lua_rawget(L, -2);
-        lua_remove(L, -2);
-        haveMap = lua_istable(L, -1);
-        if (!haveMap) lua_pop(L, 1);
-      }
-      if (!haveMap) {
-        lua_pushstring(L, "tolua_ubox");
-        lua_rawget(L, LUA_REGISTRYINDEX);
-      }
-      if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, object);
-        lua_rawget(L, -2);
-        bool same = lua_rawequal(L, -1, value);
-        lua_pop(L, 1);
-        if (same) {
-          lua_pushlightuserdata(L, object);
-          lua_pushnil(L);
-          lua_rawset(L, -3);
-        }
-      }
-      lua_pop(L, 1);
-      lua_pushstring(L, "tolua_gc");
-      lua_rawget(L, LUA_REGISTRYINDEX);
-      if (lua_istable(L, -1)) {
-        lua_pushlightuserdata(L, object);
-        lua_pushnil(L);
-        lua_rawset(L, -3);
-      }
-      lua_pop(L, 1);
+      toluaForgetMappedValue(L, object, value);
+      toluaDropCollectorClaim(L, object);
     }
   }
   lua_pushnil(L);
