@@ -35,12 +35,9 @@ void GameMap::addMessage(BaseMessage* message, bool flag) {
         break;
       }
       m_currentTimeLine = line;
+      m_currentTimeLineId = line->getID();
       keep(line);
-      for (BaseMessage* entry : line->m_MessageList) {
-        keep(entry);
-        // a fall carries the living's state report made for it
-        if (auto* fall = dynamic_cast<zef::logic::message::FallMessage*>(entry)) keep(fall->m_msg);
-      }
+      keepLineEntries(line);
       return;
     }
     default:
@@ -49,7 +46,20 @@ void GameMap::addMessage(BaseMessage* message, bool flag) {
   keep(message);
 }
 
+void GameMap::keepLineEntries(TimeLineMessage* line) {
+  for (BaseMessage* entry : line->m_MessageList) {
+    keep(entry);
+    // a fall carries the living's state report made for it
+    if (auto* fall = dynamic_cast<zef::logic::message::FallMessage*>(entry)) keep(fall->m_msg);
+  }
+}
+
 void GameMap::deleteMessage() {
+  // reports recorded into the line after it was handed over (the closing report of a turn)
+  // belong to the replayed line too
+  if (m_currentTimeLine != nullptr && BaseMessage::isAlive(m_currentTimeLine, m_currentTimeLineId)) {
+    keepLineEntries(m_currentTimeLine);
+  }
   std::vector<KeptMessage> kept;
   kept.swap(m_keptMessages);
   m_currentTimeLine = nullptr;

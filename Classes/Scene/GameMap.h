@@ -31,7 +31,8 @@ class GameMap : public engine::Layer {
   // Ends a replayed turn: destroys every kept message, posts "kNotiBattleTimeLineAnalysisEnd",
   // and sends a TOKEN_PASS token (m_IsPass = delay < 0) through the logic protocol.
   void passToken(float delay);
-  // Destroys every kept message once (a message destroyed elsewhere meanwhile is skipped).
+  // Destroys every kept message once, the entries the current line holds by now among them (a
+  // message destroyed elsewhere meanwhile is skipped).
   void deleteMessage();
 
   void setGameLogicProtocol(zef::logic::GameLogicProtocol* protocol) { m_protocol = protocol; }
@@ -41,6 +42,8 @@ class GameMap : public engine::Layer {
 
  private:
   void keep(zef::logic::message::BaseMessage* message);
+  // Keeps every entry of the line (and the state report of each fall).
+  void keepLineEntries(zef::logic::message::TimeLineMessage* line);
 
   struct KeptMessage {
     zef::logic::message::BaseMessage* message;
@@ -49,5 +52,6 @@ class GameMap : public engine::Layer {
 
   zef::logic::GameLogicProtocol* m_protocol = nullptr;  // not owned
   zef::logic::message::TimeLineMessage* m_currentTimeLine = nullptr;
+  unsigned int m_currentTimeLineId = 0;  // engine id of the current line when it came
   std::vector<KeptMessage> m_keptMessages;
 };

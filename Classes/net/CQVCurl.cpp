@@ -290,6 +290,10 @@ int64_t CQVCurl::_getDownloadFileLenth(const char* url, zef::net::HttpAnswer* an
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, discardBody);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, collectHeader);
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, answer);
+  // a purge does not wait for a server that never answers
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, abortWhenPurging);
+  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
   CURLcode rc = curl_easy_perform(handle);
   curl_off_t length = -1;
   long code = 0;

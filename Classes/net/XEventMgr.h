@@ -31,6 +31,9 @@ class XEventMgr : public engine::Node {
   bool clearIncomingIfFree();
   // Number of waiting events (blocks on the lock).
   unsigned int getIncomingCount();
+  // The lock of the waiting events (recursive). Whoever takes it from the main thread must only
+  // try-lock it; holding it keeps the per-frame delivery waiting.
+  std::recursive_mutex& getQueueMutex() { return m_mutex; }
 
   // Instead of the script channel, events may go to a native consumer (tests and tools); an
   // empty function restores the channel.

@@ -396,8 +396,11 @@ void XGame::run() {
         const long long now = static_cast<long long>(time(nullptr));
         m_connectTime = now;
         m_connectSteadyMs = steadyMilliseconds();
-        m_linkUp = true;
         onConnected();
+        // Marked up only once "connected" is queued: a disconnect from the scripts that meets
+        // this moment either finds the link up (and is reported again after the close below)
+        // or queues its event after "connected".
+        m_linkUp = true;
         m_reconnectCounter = 0;
         engine::log("connected! time:%d", static_cast<int>(now));
         sleepMilliseconds(kPassMs);

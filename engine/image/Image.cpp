@@ -469,7 +469,8 @@ bool Image::decodeTIFF(const unsigned char* data, size_t length) {
       const bool unassociated = alpha && extraTypes && extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
       std::vector<uint32_t> raster;
       raster.resize(static_cast<size_t>(width) * height);
-      if (TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) &&
+      // Stop at the first unreadable strip or tile: a picture with a missing band is refused.
+      if (TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 1) &&
           allocate(width, height, alpha)) {
         const int outChannels = alpha ? 4 : 3;
         unsigned char* out = m_data.data();

@@ -81,6 +81,11 @@ TEST(MD5, MissingFile) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(MD5::sum("/nonexistent/file"), "");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "/nonexistent/file can't be opened.\n");
+  // Opens, but cannot be read: no digest of the empty text.
+  TempDir dir;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(MD5::sum(dir.path()), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), dir.path() + " can't be opened.\n");
 }
 
 TEST(CBase64, Rfc4648Vectors) {

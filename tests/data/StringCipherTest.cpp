@@ -65,6 +65,14 @@ TEST(XXTEA, MatchesTheIndependentVectors) {
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(plain), length), v.plain);
     delete[] plain;
+    // Under another key the independent cipher text gives no plaintext.
+    std::string wrong = v.key;
+    wrong[0] = static_cast<char>(wrong[0] ^ 1);
+    unsigned char* none = xxtea_decrypt(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                        reinterpret_cast<const unsigned char*>(wrong.data()), wrong.size(), &length);
+    EXPECT_EQ(none, nullptr) << v.key << " / " << v.plain;
+    EXPECT_EQ(length, 0u);
+    delete[] none;
   }
 }
 

@@ -3,8 +3,15 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "engine/log/Log.h"
 #include "tests/http/support/FramePump.h"
@@ -236,6 +243,26 @@ TEST_F(Downloader, GetAndPostReportCurlCodeWithBody) {
   EXPECT_FALSE(curl()->verifyUrl(s_nginx->url("/missing").c_str()));
 }
 
+TEST_F(Downloader, PurgeDoesNotWaitForAServerThatNeverAnswers) {
+  // a listening socket that never accepts: the connection stands, no answer ever comes
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(s, 4), 0);
+  socklen_t len = sizeof addr;
+  getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/never";
+  curl()->curl_download(url.c_str(), m_tmp.file("never.bin").c_str(), m_progress, m_finished);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the length request is under way
+  auto start = std::chrono::steady_clock::now();
+  qv::CQVCurl::purge();  // waits for its transfers, which end at once
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+  EXPECT_EQ(fileSize(m_tmp.file("never.bin")), -1);
+  close(s);
+}
+
 TEST_F(Downloader, NoHandlerMeansNoReport) {
   writeFile(s_nginx->www("q.txt"), "q");
   curl()->curl_get(s_nginx->url("/files/q.txt").c_str(), -1);
@@ -257,6 +284,11 @@ TEST_F(Downloader, SpeedLimitHolds) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(lastCode(), 0);
   EXPECT_NEAR(size / seconds / 1024, 512, 512 * 0.2) << seconds;
+  // the elapsed time is wall-clock time in microseconds: a throttled transfer mostly waits, so
+  // processor time would be far below it
+  const double ticks = LuaProbe::num("lastFinished().ticks");
+  EXPECT_GT(ticks, 0.8 * seconds * 1e6);
+  EXPECT_LE(ticks, seconds * 1e6);
 }
 
 TEST_F(Downloader, SpeedRampSteps) {

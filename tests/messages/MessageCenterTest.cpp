@@ -179,3 +179,27 @@ TEST_F(MessageCenterTest, AKeptMessageDestroyedElsewhereIsSkipped) {
   EXPECT_EQ(layer->getKeptMessageCount(), 0u);
   run("events = {}");
 }
+
+TEST_F(MessageCenterTest, ReportsRecordedAfterTheHandOverGoWithTheReplayedLine) {
+  GameMap* layer = GameMap::create();
+  layer->setGameLogicProtocol(m_center);
+  TimeActionMessage recorder(m_center);
+  msgtest::TestFighter fighter(3, 0, 0);
+  recorder.die(3);
+  recorder.submit(nullptr);
+  auto* line = dynamic_cast<TimeLineMessage*>(eventMessage(1));
+  ASSERT_NE(line, nullptr);
+  run("events = {}");
+  layer->addMessage(line, false);
+  // the closing report of the turn joins the line after the scene took it
+  recorder.updatePlayerInfo(&fighter);
+  ASSERT_EQ(line->m_MessageList.size(), 2u);
+  BaseMessage* report = line->m_MessageList.back();
+  const unsigned int reportId = report->getID();
+  const unsigned int lineId = line->getID();
+  layer->passToken(1.5f);
+  EXPECT_FALSE(BaseMessage::isAlive(line, lineId));
+  EXPECT_FALSE(BaseMessage::isAlive(report, reportId));
+  EXPECT_EQ(recorder.getMessage(), nullptr);
+  run("events = {}");
+}

@@ -7,10 +7,13 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
+#include <thread>
 
 #include "Classes/net/XRequest.h"
 #include "Classes/net/XSocket.h"
@@ -28,6 +31,57 @@ namespace {
 XRequest* request(uint32_t id, uint32_t sequence, const std::string& payload) {
   return new XRequest(id, sequence, payload.data(), static_cast<uint32_t>(payload.size()));
 }
+
+// Holds the event queue's lock on a thread of its own, as a producer does while it appends,
+// and runs work on that thread while holding it.
+class QueueLockHolder {
+ public:
+  QueueLockHolder() : m_thread([this] { loop(); }) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_holding; });
+  }
+  ~QueueLockHolder() { release(); }
+
+  void run(const std::function<void()>& work) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_work = work;
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return !m_work; });
+  }
+  void release() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_quit = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  void loop() {
+    std::lock_guard<std::recursive_mutex> queueLock(XEventMgr::sharedEventMgr()->getQueueMutex());
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_holding = true;
+    m_changed.notify_all();
+    for (;;) {
+      m_changed.wait(lock, [this] { return m_quit || m_work; });
+      if (m_work) {
+        m_work();
+        m_work = nullptr;
+        m_changed.notify_all();
+        continue;
+      }
+      return;
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::function<void()> m_work;
+  bool m_holding = false;
+  bool m_quit = false;
+  std::thread m_thread;
+};
 
 class ConnectionTest : public ::testing::Test {
  protected:
@@ -390,6 +444,53 @@ TEST(XEventMgrTest, ConsecutiveConnectedEventsCollapse) {
   mgr->addEvent(new XEvent(kXEventConnected, 0, nullptr, 0));
   nettest::frame();
   EXPECT_EQ(h.events.size(), 3u);
+}
+
+TEST(XEventMgrTest, BusyQueueLockPostponesDeliveryAndLosesNothing) {
+  Harness h;
+  XEventMgr* mgr = XEventMgr::sharedEventMgr();
+  {
+    QueueLockHolder holder;
+    holder.run([&] {
+      mgr->addEvent(new XEvent(21, 1, "a", 1));
+      mgr->addEvent(new XEvent(22, 2, "", 0));
+    });
+    for (int i = 0; i < 3; ++i) nettest::frame();
+    EXPECT_TRUE(h.events.empty());
+    holder.release();
+    nettest::frame();
+  }
+  ASSERT_EQ(h.events.size(), 2u);
+  EXPECT_EQ(h.events[0].id, 21u);
+  EXPECT_EQ(h.events[0].payload, "a");
+  EXPECT_EQ(h.events[1].id, 22u);
+}
+
+// The scripts disconnect while the network thread is reporting a connection it has just made
+// (it waits for the queue lock to queue "connected"): the events must still end with
+// "disconnected", and the connection must be closed.
+TEST_F(ConnectionTest, DisconnectWhileConnectedIsBeingReported) {
+  Harness h;
+  std::unique_ptr<loopback::Peer> peer;
+  {
+    QueueLockHolder holder;
+    h.game().connect("127.0.0.1", server.port());
+    peer = server.accept();
+    ASSERT_TRUE(peer != nullptr);
+    // Let the network thread run into the busy queue lock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    holder.run([&] {
+      h.game().setAutoReconnect(false);
+      h.game().disconnect();
+    });
+  }
+  EXPECT_TRUE(peer->waitForClose());
+  h.settle(100);
+  EXPECT_FALSE(h.game().isConnected());
+  uint32_t last = 0;
+  for (const nettest::Event& e : h.events)
+    if (e.id == kXEventConnected || e.id == kXEventDisconnected) last = e.id;
+  EXPECT_EQ(last, kXEventDisconnected);
 }
 
 TEST(XEventMgrTest, EventQueuedDuringDeliveryArrivesNextFrame) {

@@ -208,3 +208,48 @@ TEST(ImageDecode, HugePicturesAreRefused) {
   EXPECT_FALSE(Image::isSizeAccepted(1, Image::kMaxSide + 1));
   engine::setLogToStderr(true);
 }
+
+namespace {
+
+uint32_t le32(const uint8_t* p) {
+  return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+// A little-endian TIFF fixture whose last strip offset points far past the end of the file.
+std::vector<uint8_t> tiffWithLostStrip(const std::string& name) {
+  std::vector<uint8_t> tif = readFile(terrain_test::fixturesFolder() + "/" + name);
+  const uint32_t ifd = le32(&tif[4]);
+  const int count = tif[ifd] | (tif[ifd + 1] << 8);
+  for (int e = 0; e < count; ++e) {
+    uint8_t* entry = &tif[ifd + 2 + e * 12];
+    if ((entry[0] | (entry[1] << 8)) != 273) continue;  // StripOffsets
+    const uint32_t strips = le32(entry + 4);
+    uint8_t* last = strips == 1 ? entry + 8 : &tif[le32(entry + 8) + 4 * (strips - 1)];
+    const uint32_t far = 0x7FFFFF00u;
+    std::memcpy(last, &far, 4);
+  }
+  return tif;
+}
+
+}  // namespace
+
+// Pixel data that cannot be read make the decode fail, on the strip reader (RGB, deflate) and
+// on the library's general reader (palette) alike: no picture with a missing band of pixels.
+TEST(ImageDecode, UnreadableTiffStripsFail) {
+  engine::setLogToStderr(false);
+  for (const char* name : {"tiff_palette8.tif", "tiff_rgb8.tif", "tiff_rgba8_deflate.tif"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> tif = tiffWithLostStrip(name);
+    LogCapture log;
+    Image image;
+    EXPECT_FALSE(image.initWithImageData(tif.data(), tif.size()));
+    EXPECT_EQ(image.getData(), nullptr);
+    EXPECT_TRUE(log.contains("TIFF"));
+  }
+  // The deflate stream of a strip broken in its middle.
+  std::vector<uint8_t> broken = readFile(terrain_test::fixturesFolder() + "/tiff_rgba8_deflate.tif");
+  for (size_t i = 12; i < 40; ++i) broken[i] = 0xA5;
+  Image image;
+  EXPECT_FALSE(image.initWithImageData(broken.data(), broken.size()));
+  engine::setLogToStderr(true);
+}

@@ -196,6 +196,28 @@ TEST_F(MapDataTest, ForeAndDeadCombine) {
   EXPECT_FALSE(none.init((m_folder + "/nowhere").c_str()));
   EXPECT_EQ(none.getMapData(), nullptr);
   EXPECT_EQ(none.getPointValue(1, 1), 0);
+
+  // A "dead.png" that is there but does not decode is a failure too; the fore mask stays.
+  terrain_test::writeFile(m_folder + "/dead.png", std::vector<uint8_t>(60, 3));
+  MapData brokenDead;
+  EXPECT_FALSE(brokenDead.init(m_folder.c_str()));
+  EXPECT_EQ(brokenDead.getMask(), referenceMask(fore));
+}
+
+// Folder names of any length make whole picture paths (nothing cut at a fixed buffer size).
+TEST_F(MapDataTest, LongFolderNames) {
+  std::string folder = m_folder;
+  for (int level = 0; level < 6; ++level) {
+    folder += "/" + std::string(200, static_cast<char>('a' + level));
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  }
+  ASSERT_GT(folder.size(), 1100u);
+  Picture p(5, 4, true);
+  p.set(1, 1, 0, 0, 0, 255);
+  terrain_test::writeFile(folder + "/fore.png", terrain_test::encodePng(p));
+  MapData data;
+  ASSERT_TRUE(data.init(folder.c_str()));
+  EXPECT_EQ(data.getMask(), referenceMask(p));
 }
 
 // Craters against a pixel-by-pixel reference, across every edge. Intended: the brush loop runs

@@ -197,7 +197,13 @@ std::string MD5::sum(const std::string& path) {
   unsigned char block[4096];
   size_t n;
   while ((n = std::fread(block, 1, sizeof(block), file)) > 0) ctx.MD5Update(block, n);
+  // A file that opens but cannot be read (a directory, an I/O error) has no digest either.
+  bool failed = std::ferror(file) != 0;
   std::fclose(file);
+  if (failed) {
+    std::printf("%s can't be opened.\n", path.c_str());
+    return "";
+  }
   unsigned char digest[16];
   ctx.MD5Final(digest);
   char hex[33];

@@ -1,7 +1,6 @@
 #include "Classes/Logic/Map/MapData.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "Classes/Logic/Map/Tile.h"
@@ -35,10 +34,9 @@ int pointValue(const MapData::Mask& mask, const MapData::PicMap& size, int x, in
   return maskEmptyAt(mask, size.first, size.second, x, row) ? 0 : 1;
 }
 
+// "%s/%s" of folder and name, never cut short.
 std::string joinPath(const char* folder, const char* name) {
-  char path[1024];
-  std::snprintf(path, sizeof(path), "%s/%s", folder, name);
-  return path;
+  return std::string(folder) + "/" + name;
 }
 
 }  // namespace
@@ -66,9 +64,14 @@ bool MapData::init(const char* folder) {
     std::pair<PicMap, Mask> dead = loadMapData(deadPath.c_str());
     m_deadSize = dead.first;
     m_deadMask.swap(dead.second);
+    if (m_deadMask.empty()) {
+      // The fore mask stays loaded, but the map lacks its never-dug part: say so.
+      engine::log("MapData: cannot load terrain picture %s", deadPath.c_str());
+      return false;
+    }
     if (m_deadSize == m_mapSize) {
       for (size_t i = 0; i < m_mapMask.size(); ++i) m_mapMask[i] &= m_deadMask[i];
-    } else if (!m_deadMask.empty()) {
+    } else {
       // Pictures of different sizes meet only over the part both have.
       const int width = std::min(m_mapSize.first, m_deadSize.first);
       const int height = std::min(m_mapSize.second, m_deadSize.second);

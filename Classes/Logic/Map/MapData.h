@@ -18,7 +18,8 @@ class MapData {
   MapData();
   ~MapData();
 
-  // False without a folder or when "fore.png" does not load.
+  // False without a folder, when "fore.png" does not load, or when a "dead.png" is there but
+  // does not load (the fore mask then stays).
   bool init(const char* folder);
 
   // Decodes a picture to a mask: with alpha a pixel is empty when alpha is 0 or red, green and
