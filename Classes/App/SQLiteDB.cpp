@@ -235,8 +235,14 @@ bool SQLiteDB::ExcuteNonQuery(const char* sql) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(m_db, statement.c_str(), -1, &stmt, nullptr);
   bool ok = false;
+  Scanner attach{statement};
   if (rc != SQLITE_OK) {
     engine::log("ExcuteNonQuery:%s", GetLastErrorMsg().c_str());
+  } else if (!keyed && !m_secrets.empty() && attach.word("attach")) {
+    // SQLite would attach the file and drop the key: the file would be read, or created, in the
+    // clear. Only the plain form "ATTACH [DATABASE] 'path' AS name KEY 'key'" can hand it over.
+    sqlite3_finalize(stmt);
+    engine::log("ExcuteNonQuery:the key of this ATTACH statement cannot be applied");
   } else {
     sqlite3_step(stmt);
     ok = sqlite3_finalize(stmt) == SQLITE_OK;

@@ -8,6 +8,27 @@
 namespace engine {
 namespace settings {
 
+namespace {
+
+// The built-in defaults have the form their users read them with (a passphrase is always handed
+// over with its full length): exactly n printable ASCII characters.
+constexpr bool isPrintableLiteral(const char* text, size_t size, size_t n) {
+  if (size != n + 1) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (text[i] < 0x20 || text[i] > 0x7e) return false;
+  }
+  return true;
+}
+
+static_assert(isPrintableLiteral(VELMOR_DEFAULT_SCRIPT_KEY, sizeof(VELMOR_DEFAULT_SCRIPT_KEY), 57),
+              "VELMOR_SCRIPT_KEY must be 57 printable ASCII characters");
+static_assert(isPrintableLiteral(VELMOR_DEFAULT_DB_KEY, sizeof(VELMOR_DEFAULT_DB_KEY), 40),
+              "VELMOR_DB_KEY must be 40 printable ASCII characters");
+static_assert(isPrintableLiteral(VELMOR_DEFAULT_SETTINGS_SUFFIX, sizeof(VELMOR_DEFAULT_SETTINGS_SUFFIX), 11),
+              "VELMOR_SETTINGS_SUFFIX must be 11 printable ASCII characters");
+
+}  // namespace
+
 std::string read(const char* name, const char* fallback, bool (*valid)(const std::string&)) {
   const char* env = std::getenv(name);
   if (env == nullptr) return fallback;

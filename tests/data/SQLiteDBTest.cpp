@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 
 #include "Classes/App/SQLiteDB.h"
 #include "engine/base/Settings.h"
@@ -288,6 +289,15 @@ TEST(SQLiteDB, ScriptsAttachWithKeyThroughAStatement) {
   ASSERT_TRUE(db()->ExcuteNonQuery(sql.c_str()));
   // (lower case: not rewritten to a remembered alias)
   EXPECT_EQ(db()->FetchOneInt("SELECT sum(price) FROM gs.goodsdata"), 13046);
+  // A keyed form the key cannot be taken from is refused, never attached (or created) in the clear.
+  LogCapture log;
+  for (std::string tail : {" AS n KEY 'k' -- new file", " AS \"n\" KEY 'k'"}) {
+    std::string created = scratch.dir.file("created.bin");
+    EXPECT_FALSE(db()->ExcuteNonQuery(("ATTACH '" + created + "'" + tail).c_str())) << tail;
+    EXPECT_NE(access(created.c_str(), F_OK), 0) << tail;
+  }
+  EXPECT_TRUE(log.contains("ExcuteNonQuery:the key of this ATTACH statement cannot be applied"));
+  EXPECT_EQ(db()->FetchOneInt("SELECT count(*) FROM pragma_database_list"), 2);  // main, gs
 }
 
 TEST(SQLiteDB, OpenFlagsAndFailures) {
