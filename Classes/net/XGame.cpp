@@ -307,8 +307,18 @@ void XGame::completeMessage() {
     payload = m_body + 4;
     size = m_parsedLength - 4;
   }
-  // After the scripts ended the connection nothing more of it is delivered.
-  if (m_linkUp.load()) m_eventMgr->addEvent(new XEvent(m_parsedId, param, payload, size));
+  // After the scripts ended the connection nothing more of it is delivered. The test and the
+  // append happen under the queue lock, so a disconnect from the scripts either drops the
+  // message or queues its event after it.
+  XEvent* event = new XEvent(m_parsedId, param, payload, size);
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_eventMgr->getQueueMutex());
+    if (m_linkUp.load()) {
+      m_eventMgr->addEvent(event);
+      event = nullptr;
+    }
+  }
+  if (event != nullptr) event->release();
   m_headerCount = 0;
   m_headerParsed = false;
   m_parsedId = 0;

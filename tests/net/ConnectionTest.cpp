@@ -493,6 +493,26 @@ TEST_F(ConnectionTest, DisconnectWhileConnectedIsBeingReported) {
   EXPECT_EQ(last, kXEventDisconnected);
 }
 
+// A message completed while the scripts disconnect: it is either delivered before the
+// disconnected event or not at all.
+TEST_F(ConnectionTest, MessageMeetingADisconnectIsNotDeliveredAfterIt) {
+  Harness h;
+  auto peer = connect(h);
+  {
+    QueueLockHolder holder;
+    ASSERT_TRUE(peer->sendAll(loopback::serverFrame(31, 0, "late")));
+    // Let the network thread complete the message and run into the busy queue lock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    holder.run([&] {
+      h.game().setAutoReconnect(false);
+      h.game().disconnect();
+    });
+  }
+  h.settle(100);
+  ASSERT_FALSE(h.events.empty());
+  EXPECT_EQ(h.events.back().id, kXEventDisconnected);
+}
+
 TEST(XEventMgrTest, EventQueuedDuringDeliveryArrivesNextFrame) {
   Harness h;
   XEventMgr* mgr = XEventMgr::sharedEventMgr();

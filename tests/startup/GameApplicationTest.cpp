@@ -82,7 +82,7 @@ class Launch : public testing::Test {
     const std::string cmd =
         "rm -rf '" + src + "' '" + apk + "' && mkdir -p '" + src + "assets/data' '" + src +
         "assets/scripts' '" + src + "assets/bgm' && printf '" + version + "' > '" + src +
-        "assets/data/version.txt' && printf 'started = \"from update\"' > '" + src +
+        "assets/data/version.txt' && printf 'started = \"from update\"; runs = (runs or 0) + 1' > '" + src +
         "assets/scripts/start.lua' && printf music > '" + src + "assets/bgm/a.mp3' && cd '" +
         src + "' && zip -q -r -X '" + apk + "' assets";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
@@ -154,6 +154,7 @@ TEST_F(Launch, VersionCheckDecidesTheUnpackRoad) {
     for (int i = 0; i < 2000 && ZipUncompress::getInstance()->getPendingCount() > 0; ++i)
       runFrames(1);
     EXPECT_EQ(global("started"), "from update");
+    EXPECT_EQ(global("runs"), "1") << "the scripts start once, on \"end\" only";
     EXPECT_EQ(startup::readFile(m_update + "data/version.txt"), c.packaged);
     EXPECT_FALSE(startup::fileExists(m_update + "bgm")) << "music stays in the package";
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(),
