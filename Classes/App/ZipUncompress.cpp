@@ -38,9 +38,11 @@ bool beginsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// An absolute name, or one with a ".." component, would leave the destination.
+// An absolute name, or one with a ".." component, would leave the destination. A name with a
+// zero byte would be written under the shorter name before that byte.
 bool leavesDestination(const std::string& name) {
   if (!name.empty() && name[0] == '/') return true;
+  if (name.find('\0') != std::string::npos) return true;
   size_t start = 0;
   while (start <= name.size()) {
     size_t slash = name.find('/', start);

@@ -41,7 +41,8 @@ struct UncompressMessage {
 // receives an engine string with the message name. At most one request finishes per frame.
 //
 // An entry that is written replaces the file at its output path. Nothing is ever written outside
-// the destination: absolute names and names with a ".." component are skipped. An entry that
+// the destination: absolute names and names with a ".." component are skipped, and so are names
+// with a zero byte (they would be written under another name). An entry that
 // fails to read, to write or its CRC check ends the request with "error" and its partial file is
 // removed. The entry "data/version.txt" (the version stamp of an update folder) is put in place
 // only after every other entry succeeded, so a partial unpack never looks complete.

@@ -396,7 +396,7 @@ bool Image::decodeTIFF(const unsigned char* data, size_t length) {
 
   uint32_t width = 0, height = 0;
   uint16_t samples = 1, bits = 1, photometric = PHOTOMETRIC_MINISBLACK, planar = PLANARCONFIG_CONTIG;
-  uint16_t extraCount = 0;
+  uint16_t extraCount = 0, orientation = ORIENTATION_TOPLEFT;
   uint16_t* extraTypes = nullptr;
   TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
   TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
@@ -404,6 +404,7 @@ bool Image::decodeTIFF(const unsigned char* data, size_t length) {
   TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
   TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
   TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
   const bool hasPhotometric = TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) != 0;
   if (!isSizeAccepted(width, height)) {
     TIFFClose(tif);
@@ -413,8 +414,11 @@ bool Image::decodeTIFF(const unsigned char* data, size_t length) {
   bool ok = false;
   const bool grey = photometric == PHOTOMETRIC_MINISBLACK && (samples == 1 || samples == 2);
   const bool rgb = photometric == PHOTOMETRIC_RGB && (samples == 3 || samples == 4);
+  // Rows stored from the top, or from the bottom (turned over here); any other orientation goes
+  // through the general reader, which turns it.
+  const bool bottomUp = orientation == ORIENTATION_BOTLEFT;
   if (hasPhotometric && (bits == 8 || bits == 16) && planar == PLANARCONFIG_CONTIG &&
-      !TIFFIsTiled(tif) && (grey || rgb)) {
+      !TIFFIsTiled(tif) && (grey || rgb) && (orientation == ORIENTATION_TOPLEFT || bottomUp)) {
     // Plain strips: samples are taken as stored (alpha not premultiplied); 16-bit samples keep
     // their high byte.
     const bool alpha = samples == 2 || samples == 4;
@@ -430,7 +434,8 @@ bool Image::decodeTIFF(const unsigned char* data, size_t length) {
             ok = false;
             break;
           }
-          unsigned char* out = m_data.data() + static_cast<size_t>(r) * width * outChannels;
+          const uint32_t outRow = bottomUp ? height - 1 - r : r;
+          unsigned char* out = m_data.data() + static_cast<size_t>(outRow) * width * outChannels;
           for (uint32_t c = 0; c < width; ++c) {
             unsigned char in[4];
             for (uint16_t k = 0; k < samples; ++k) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <lua.hpp>
@@ -19,6 +20,7 @@
 #include "StartupTestUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/files/FileUtils.h"
 #include "engine/lua/LuaEngine.h"
 #include "velmor/BuildSettings.h"
@@ -82,7 +84,7 @@ class Launch : public testing::Test {
     const std::string cmd =
         "rm -rf '" + src + "' '" + apk + "' && mkdir -p '" + src + "assets/data' '" + src +
         "assets/scripts' '" + src + "assets/bgm' && printf '" + version + "' > '" + src +
-        "assets/data/version.txt' && printf 'started = \"from update\"' > '" + src +
+        "assets/data/version.txt' && printf 'started = \"from update\"; runs = (runs or 0) + 1' > '" + src +
         "assets/scripts/start.lua' && printf music > '" + src + "assets/bgm/a.mp3' && cd '" +
         src + "' && zip -q -r -X '" + apk + "' assets";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
@@ -154,6 +156,7 @@ TEST_F(Launch, VersionCheckDecidesTheUnpackRoad) {
     for (int i = 0; i < 2000 && ZipUncompress::getInstance()->getPendingCount() > 0; ++i)
       runFrames(1);
     EXPECT_EQ(global("started"), "from update");
+    EXPECT_EQ(global("runs"), "1") << "the scripts start once, on \"end\" only";
     EXPECT_EQ(startup::readFile(m_update + "data/version.txt"), c.packaged);
     EXPECT_FALSE(startup::fileExists(m_update + "bgm")) << "music stays in the package";
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(),
@@ -285,22 +288,40 @@ TEST_F(Launch, BackgroundAndForegroundHooks) {
   app.setCommandLine(
       "hooks = ''\n"
       "function applicationDidEnterBackground() hooks = hooks .. 'bg;' end\n"
-      "function applicationWillEnterForeground() hooks = hooks .. 'fg;' end\n");
+      "function applicationWillEnterForeground() hooks = hooks .. 'fg;' end\n"
+      "function __CPPCALL__addAllLocalPushNotifications() hooks = hooks .. 'push;' end\n");
   ASSERT_TRUE(app.applicationDidFinishLaunching());
   engine::AudioEngine* audio = engine::AudioEngine::getInstance();
   audio->clearCalls();
   app.applicationDidEnterBackground();
-  EXPECT_EQ(global("hooks"), "bg;");
+  EXPECT_EQ(global("hooks"), "bg;push;") << "the notifications are rescheduled after the script hook";
   EXPECT_FALSE(engine::Director::getInstance()->isAnimationRunning());
   EXPECT_FALSE(Kestro::LocalPushHelper::getInstance()->getIsEnterForeground());
   app.applicationWillEnterForeground();
-  EXPECT_EQ(global("hooks"), "bg;fg;");
+  EXPECT_EQ(global("hooks"), "bg;push;fg;") << "coming back schedules nothing";
   EXPECT_TRUE(engine::Director::getInstance()->isAnimationRunning());
   EXPECT_TRUE(Kestro::LocalPushHelper::getInstance()->getIsEnterForeground());
   std::vector<std::string> calls;
   for (const engine::AudioCall& c : audio->calls()) calls.push_back(c.call);
   EXPECT_EQ(calls, (std::vector<std::string>{"pauseBackgroundMusic", "pauseAllEffects",
                                              "resumeBackgroundMusic", "resumeAllEffects"}));
+}
+
+TEST_F(Launch, WorkFromOtherThreadsRunsFromTheFirstFrame) {
+  // The Android side may ask for the notifications from its own thread before anything else
+  // touched the main-thread queue: after the launch the next frame runs it.
+  GameApplication app;
+  ASSERT_TRUE(app.applicationDidFinishLaunching());
+  bool ranOnMain = false;
+  std::thread([&] {
+    engine::MainThreadQueue::getInstance()->post(
+        [&] { ranOnMain = engine::MainThreadQueue::isMainThread(); });
+  }).join();
+  EXPECT_FALSE(ranOnMain);
+  engine::Director::getInstance()->tick(1.0f / 60);
+  EXPECT_TRUE(ranOnMain);
+  EXPECT_EQ(engine::MainThreadQueue::getInstance()->pendingCount(), 0u);
+  engine::MainThreadQueue::getInstance()->runPending();  // nothing left that refers to this frame
 }
 
 }  // namespace

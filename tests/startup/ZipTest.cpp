@@ -295,6 +295,60 @@ TEST_F(ZipRun, LongEntryNamesAreReadWhole) {
   EXPECT_EQ(startup::readFile(m_dest + rel.substr(7)), "deep");
 }
 
+// A folder entry with nothing in it still makes its folder (the zip command stores one for
+// every folder it walks).
+TEST_F(ZipRun, AFolderEntryMakesAFolder) {
+  const std::string src = m_dir.path() + "/folders/";
+  ASSERT_EQ(std::system(("mkdir -p '" + src + "assets/empty/inner' && cd '" + src +
+                         "' && zip -q -r -X ../folders.zip assets")
+                            .c_str()),
+            0);
+  ZipUncompress::getInstance()->uncompressTo(m_dest.c_str(),
+                                             (m_dir.path() + "/folders.zip").c_str(),
+                                             handler("f"), "assets/", nullptr);
+  runUntilDone();
+  EXPECT_EQ(calls(), (std::vector<std::string>{"f begin 3", "f update 1 " + m_dest,
+                                               "f update 2 " + m_dest + "empty/",
+                                               "f update 3 " + m_dest + "empty/inner/", "f end"}));
+  struct stat st;
+  ASSERT_EQ(stat((m_dest + "empty/inner").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// A name with a zero byte in it would be written under the shorter name before that byte (for
+// "data/version.txt" followed by more, past the version stamp's last write): it is skipped.
+TEST_F(ZipRun, NamesWithAZeroByteAreSkipped) {
+  const std::string src = m_dir.path() + "/zero/";
+  ASSERT_EQ(std::system(("mkdir -p '" + src + "assets/data' && printf ok > '" + src +
+                         "assets/ok.txt' && printf 9.9.9 > '" + src +
+                         "assets/data/version.txtQtail' && cd '" + src +
+                         "' && zip -q -0 -X ../zero.zip assets/ok.txt 'assets/data/version.txtQtail'")
+                            .c_str()),
+            0);
+  // The name stands in the local and the central header: put a zero byte in both.
+  std::string archive = startup::readFile(m_dir.path() + "/zero.zip");
+  int patched = 0;
+  for (size_t at = archive.find("version.txtQ"); at != std::string::npos;
+       at = archive.find("version.txtQ", at + 1)) {
+    archive[at + 11] = '\0';
+    ++patched;
+  }
+  ASSERT_EQ(patched, 2);
+  startup::writeFile(m_dir.path() + "/zero.zip", archive);
+  ASSERT_TRUE(ZipUncompress::createDir((m_dest + "data").c_str()));
+  startup::writeFile(m_dest + "data/version.txt", "1.0.0");
+
+  ZipUncompress::getInstance()->uncompressTo(m_dest.c_str(), (m_dir.path() + "/zero.zip").c_str(),
+                                             handler("z"), "assets/", nullptr);
+  runUntilDone();
+  const std::vector<std::string> got = calls();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[2], "z update 2 assets/data/version.txt") << "the raw name, up to its zero byte";
+  EXPECT_EQ(got.back(), "z end");
+  EXPECT_EQ(startup::readFile(m_dest + "ok.txt"), "ok");
+  EXPECT_EQ(startup::readFile(m_dest + "data/version.txt"), "1.0.0");
+}
+
 // Every idle period ends its worker; a worker that ended leaves nothing behind (it is never
 // left joinable), so many start-stop cycles do not pile up thread stacks.
 TEST_F(ZipRun, WorkersThatEndedLeaveNoThreadBehind) {
