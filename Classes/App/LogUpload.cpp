@@ -51,8 +51,7 @@ void LogUpload::openLogUpload(const char* url, int level) {
 void LogUpload::setLogLevel(int level) {
   {
     std::lock_guard<std::recursive_mutex> lock(helper()->getLogLock());
-    if (m_url.empty()) return;  // nowhere to upload to
-    helper()->setUploadLevel(level);
+    helper()->setUploadLevel(level);  // without an upload URL the handlers send nothing
   }
   if (level > 1) SetLogHandler(&LogUpload::LogUploadInfo, level);
   else if (level == 1) SetLogHandler(&LogUpload::LogUploadError, 1);

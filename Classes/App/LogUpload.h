@@ -27,8 +27,8 @@ class LogUpload : public engine::Ref {
   // Installs the crash hooks and hands the URL (or none) to the Android side; without a URL the
   // cash slot is cleared; else the URL is kept and the level applied. Main thread.
   void openLogUpload(const char* url, int level);
-  // Stores the level and installs the matching handler (above 1 info, 1 error, 0 cash). Does
-  // nothing while no upload URL is kept.
+  // Stores the level and installs the matching handler (above 1 info, 1 error, 0 cash). While no
+  // upload URL is kept, the handlers send nothing.
   void setLogLevel(int level);
   int getLogLevel();
 

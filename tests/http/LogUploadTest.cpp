@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -174,4 +175,21 @@ TEST_F(LogUploadTest, SecondOpenPassesUrlOnlyAndNoneClearsCash) {
   EXPECT_EQ((*g_urls)[calls], base());
   EXPECT_EQ((*g_urls)[calls + 1], "<null>");
   EXPECT_EQ(GetLogHandler(0), nullptr);
+}
+
+// A fresh process (the upload's state lives for the process): the level is kept and its handler
+// installed before any URL is given, and nothing is sent until there is one.
+TEST(LogUploadWithoutUrlDeathTest, LevelIsKeptAndNothingIsSent) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        engine::setLogToStderr(false);
+        LogUpload* upload = LogUpload::getInstance();
+        upload->setLogLevel(2);
+        bool ok = upload->getLogLevel() == 2 && GetLogHandler(2) == &LogUpload::LogUploadInfo;
+        engine::log("no url yet");
+        ok = ok && !upload->isUploadInFlight() && upload->bufferedLength() == 0 && upload->getUploadUrl().empty();
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
