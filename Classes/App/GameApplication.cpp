@@ -23,6 +23,7 @@
 #include "engine/bindings/ManualBindings.h"
 #include "engine/bindings/WidgetsAnimationModule.h"
 #include "engine/core/Director.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/RenderView.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
@@ -118,6 +119,9 @@ bool GameApplication::applicationDidFinishLaunching() {
   director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                     engine::ResolutionPolicy::SHOW_ALL);
   director->setContentScaleFactor(kResourceHeight / kDesignHeight);
+  // Work that other threads hand to the main thread (the Android side's notification requests
+  // among it) runs from the first frame on.
+  engine::MainThreadQueue::getInstance()->attach();
   uiResUtils::sharedResUtils()->adjustPixelPath(kDesignWidth, kDesignHeight);
 
   engine::LuaEngine* lua = engine::LuaEngine::getInstance();

@@ -114,16 +114,31 @@ TEST_F(BareAndroidSide, NotificationsWithoutTheAlarmServiceAreSkippedItemByItem)
   Kestro::LocalPushHelper* helper = Kestro::LocalPushHelper::getInstance();
   helper->setIsEnterForeground(true);
   helper->setIsEnterForeground(false);
+  // The script adds three items while the rebuild runs; none finds the alarm service.
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  lua_pushcfunction(L, [](lua_State* S) -> int {
+    Kestro::LocalPushHelper::getInstance()->addItem(static_cast<int>(lua_tointeger(S, 1)), "t",
+                                                     "x", 40000);
+    return 0;
+  });
+  lua_setglobal(L, "addBareItem");
   runLua(
-      "__CPPCALL__addAllLocalPushNotifications = function() added = true end\n"
+      "__CPPCALL__addAllLocalPushNotifications = function()\n"
+      "  added = true; addBareItem(3); addBareItem(1); addBareItem(2)\n"
+      "end\n"
       "added = false");
   LogCapture log;
   helper->start();
-  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
   lua_getglobal(L, "added");
   EXPECT_TRUE(lua_toboolean(L, -1));
   lua_pop(L, 1);
+  EXPECT_EQ(helper->getItems().size(), 3u);
   EXPECT_FALSE(log.contains("m_triggerTime="));
+  EXPECT_FALSE(platform::JniHelper::getEnv()->ExceptionCheck());
+  // A second rebuild goes the same way.
+  helper->start();
+  EXPECT_EQ(helper->getItems().size(), 3u);
+  runLua("__CPPCALL__addAllLocalPushNotifications = nil; addBareItem = nil");
   Kestro::LocalPushHelper::destroyInstance();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <lua.hpp>
@@ -19,6 +20,7 @@
 #include "StartupTestUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/files/FileUtils.h"
 #include "engine/lua/LuaEngine.h"
 #include "velmor/BuildSettings.h"
@@ -302,6 +304,23 @@ TEST_F(Launch, BackgroundAndForegroundHooks) {
   for (const engine::AudioCall& c : audio->calls()) calls.push_back(c.call);
   EXPECT_EQ(calls, (std::vector<std::string>{"pauseBackgroundMusic", "pauseAllEffects",
                                              "resumeBackgroundMusic", "resumeAllEffects"}));
+}
+
+TEST_F(Launch, WorkFromOtherThreadsRunsFromTheFirstFrame) {
+  // The Android side may ask for the notifications from its own thread before anything else
+  // touched the main-thread queue: after the launch the next frame runs it.
+  GameApplication app;
+  ASSERT_TRUE(app.applicationDidFinishLaunching());
+  bool ranOnMain = false;
+  std::thread([&] {
+    engine::MainThreadQueue::getInstance()->post(
+        [&] { ranOnMain = engine::MainThreadQueue::isMainThread(); });
+  }).join();
+  EXPECT_FALSE(ranOnMain);
+  engine::Director::getInstance()->tick(1.0f / 60);
+  EXPECT_TRUE(ranOnMain);
+  EXPECT_EQ(engine::MainThreadQueue::getInstance()->pendingCount(), 0u);
+  engine::MainThreadQueue::getInstance()->runPending();  // nothing left that refers to this frame
 }
 
 }  // namespace
