@@ -219,3 +219,28 @@ TEST_F(RecorderTest, LineCopiesShareTheirMessages) {
   EXPECT_EQ(m_recorder->getMessage(), nullptr);
   EXPECT_EQ(m_recorder->getTimeActionLine(), nullptr);  // needs a line
 }
+
+TEST_F(RecorderTest, MessagesDestroyedByTheScriptsAreNotDestroyedAgain) {
+  m_recorder->createMessage();
+  auto* token = TokenMessage::create();
+  token->m_MessageType = BaseMessage::TOKEN_PASS;
+  m_recorder->addMsg(token);
+  m_recorder->WillDeleteLine();
+  auto* trial = TokenMessage::create();
+  auto* fall = FallMessage::create();
+  fall->m_MessageType = BaseMessage::FALL;
+  auto* report = UpdatePlayerInfoMessage::create();
+  fall->m_msg = report;
+  m_recorder->addMsg(trial);
+  m_recorder->addMsg(fall);
+  // the scripts send one back through the center and delete the fall's report themselves
+  m_center->sendMessageFromClient(trial);
+  run("events = {}");
+  report->release();
+  m_recorder->DeleteLine();  // a second delete of either would fail (ASan)
+  ASSERT_EQ(m_recorder->getMessage()->m_MessageList.size(), 1u);
+  m_center->sendMessageFromClient(token);
+  run("events = {}");
+  delete m_recorder;  // the line was never handed over: it goes, the token is not deleted again
+  m_recorder = nullptr;
+}

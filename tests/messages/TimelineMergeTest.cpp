@@ -230,6 +230,15 @@ TEST_F(MergeTest, RepeatedShotsArePacedWithFillers) {
   freeLine(line);
 }
 
+TEST_F(MergeTest, RepeatedShotsLogTheirFalls) {
+  TimeLineMessage* line = record(concat({shell(0, 2), {{'F', 2, 80, 1, 4, 6}}, shell(3, 4)}));
+  LogCapture log;
+  m_recorder.MergeBombBurstsWithFrame();
+  EXPECT_TRUE(log.hasLine(" merge bomb bursts with frame bombId = 6,frame = 2,newpoint = 0.000000,80.000000"));
+  EXPECT_EQ(log.countContaining("merge bomb bursts with frame"), 1);
+  freeLine(line);
+}
+
 TEST_F(MergeTest, RepeatedThreeWayShotsStartEveryTwentyFrames) {
   // one entry before the shells (k = 1), six groups of two entries
   TimeLineMessage* line = record(

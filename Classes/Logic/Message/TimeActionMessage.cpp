@@ -28,6 +28,7 @@ void TimeActionMessage::lineDestroyed(TimeLineMessage* line) {
   if (line == m_line) {
     m_line = nullptr;
     m_lineHandedOver = false;
+    m_entryIds.clear();
   }
 }
 
@@ -41,6 +42,7 @@ void TimeActionMessage::letGoOfLine() {
   std::vector<BaseMessage*> messages(line->m_MessageList.begin(), line->m_MessageList.end());
   line->m_MessageList.clear();
   destroyRemoved(messages);
+  m_entryIds.clear();
   line->release();
 }
 
@@ -50,16 +52,37 @@ void TimeActionMessage::destroyRemoved(const std::vector<BaseMessage*>& removed)
   std::unordered_set<BaseMessage*> doomed;
   std::vector<BaseMessage*> order;
   auto doom = [&](BaseMessage* message) {
-    if (message == nullptr || keep.count(message) != 0 || !doomed.insert(message).second) return;
+    if (message == nullptr || keep.count(message) != 0 || !doomed.insert(message).second) return false;
+    // a script may have destroyed it already (deleted it, or sent it back from the scene)
+    if (!stillThere(message)) return false;
     order.push_back(message);
+    return true;
   };
   for (BaseMessage* message : removed) {
-    doom(message);
+    if (!doom(message)) continue;
     // a fall's player-info report was made for it alone
     auto* fall = dynamic_cast<message::FallMessage*>(message);
-    if (fall != nullptr && keep.count(message) == 0) doom(fall->m_msg);
+    if (fall != nullptr) doom(fall->m_msg);
   }
-  for (BaseMessage* message : order) message->release();
+  for (BaseMessage* message : order) {
+    m_entryIds.erase(message);
+    message->release();
+  }
+}
+
+void TimeActionMessage::remember(const BaseMessage* message) {
+  if (message != nullptr) m_entryIds[message] = message->getID();
+}
+
+void TimeActionMessage::append(BaseMessage* message) {
+  m_line->m_MessageList.push_back(message);
+  remember(message);
+  if (auto* fall = dynamic_cast<message::FallMessage*>(message)) remember(fall->m_msg);
+}
+
+bool TimeActionMessage::stillThere(const BaseMessage* message) const {
+  auto it = m_entryIds.find(message);
+  return it == m_entryIds.end() || BaseMessage::isAlive(message, it->second);
 }
 
 void TimeActionMessage::startLine(unsigned int type) {
@@ -68,6 +91,7 @@ void TimeActionMessage::startLine(unsigned int type) {
   line->m_MessageType = static_cast<BaseMessage::MessageType>(type);
   line->m_kind = TimeLineMessage::TL_MOVE;
   line->m_recorder = this;
+  m_entryIds.clear();
   m_line = line;
   m_lineHandedOver = false;
   m_frame = 0;
@@ -94,7 +118,7 @@ TimeLineMessage* TimeActionMessage::getMessage() {
 
 void TimeActionMessage::addMsg(BaseMessage* message) {
   if (m_line == nullptr || message == nullptr) return;
-  m_line->m_MessageList.push_back(message);
+  append(message);
 }
 
 void TimeActionMessage::removMsg(BaseMessage* message) {
@@ -158,7 +182,7 @@ void TimeActionMessage::setTimeActionLine(TimeLineMessage* line) {
 
 void TimeActionMessage::record(BaseMessage* message) {
   message->m_TimesTamp = m_frame;
-  m_line->m_MessageList.push_back(message);
+  append(message);
 }
 
 void TimeActionMessage::sendNow(BaseMessage* message) {
@@ -247,7 +271,7 @@ void TimeActionMessage::addEffectMsg(Living* shooter) {
     message->m_MessageSenderID = shooter->getId();
     message->m_bonusKind = kind;
     message->m_bonusValue = value;
-    m_line->m_MessageList.push_back(message);
+    append(message);
   };
   if (hitTimes > 8) {
     bonus(1, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Classes/Logic/Message/IAction.h"
@@ -123,6 +124,12 @@ class TimeActionMessage : public IAction {
   void letGoOfLine();
   // Stamps the message with the frame counter and appends it to the current line.
   void record(message::BaseMessage* message);
+  // Appends the message to the current line as it is, remembering its engine id (and that of a
+  // fall's state report) so that a message destroyed elsewhere meanwhile is not destroyed again.
+  void append(message::BaseMessage* message);
+  void remember(const message::BaseMessage* message);
+  // False for a message appended here that has been destroyed since.
+  bool stillThere(const message::BaseMessage* message) const;
   // Sends at once through the message center.
   void sendNow(message::BaseMessage* message);
   // Destroys each of the messages once, unless the current line still lists it.
@@ -136,6 +143,8 @@ class TimeActionMessage : public IAction {
   message::TimeLineMessage* m_line = nullptr;
   bool m_isAIHarm = false;
   bool m_lineHandedOver = false;
+  // Engine ids of the messages appended to the current line, by address.
+  std::unordered_map<const message::BaseMessage*, unsigned int> m_entryIds;
 };
 
 }  // namespace logic

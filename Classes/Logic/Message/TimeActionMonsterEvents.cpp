@@ -47,7 +47,7 @@ void TimeActionMessage::addNPC(Monster* monster) {
 
 void TimeActionMessage::SummonNpc(Monster* monster) {
   if (monster == nullptr || m_line == nullptr) return;
-  m_line->m_MessageList.push_back(newSummonedNpcMessage(monster));  // unstamped
+  append(newSummonedNpcMessage(monster));  // unstamped
 }
 
 void TimeActionMessage::npcMove(Monster* monster) {
@@ -155,7 +155,7 @@ void TimeActionMessage::updateNpcInfo(Monster* monster) {
                                                      engine::LuaValue::dictValue(query));
   query.clear();
   LazyCreateMsg();
-  m_line->m_MessageList.push_back(message);
+  append(message);
 }
 
 void TimeActionMessage::npcTimeWait(float seconds) {
