@@ -288,16 +288,17 @@ TEST_F(Launch, BackgroundAndForegroundHooks) {
   app.setCommandLine(
       "hooks = ''\n"
       "function applicationDidEnterBackground() hooks = hooks .. 'bg;' end\n"
-      "function applicationWillEnterForeground() hooks = hooks .. 'fg;' end\n");
+      "function applicationWillEnterForeground() hooks = hooks .. 'fg;' end\n"
+      "function __CPPCALL__addAllLocalPushNotifications() hooks = hooks .. 'push;' end\n");
   ASSERT_TRUE(app.applicationDidFinishLaunching());
   engine::AudioEngine* audio = engine::AudioEngine::getInstance();
   audio->clearCalls();
   app.applicationDidEnterBackground();
-  EXPECT_EQ(global("hooks"), "bg;");
+  EXPECT_EQ(global("hooks"), "bg;push;") << "the notifications are rescheduled after the script hook";
   EXPECT_FALSE(engine::Director::getInstance()->isAnimationRunning());
   EXPECT_FALSE(Kestro::LocalPushHelper::getInstance()->getIsEnterForeground());
   app.applicationWillEnterForeground();
-  EXPECT_EQ(global("hooks"), "bg;fg;");
+  EXPECT_EQ(global("hooks"), "bg;push;fg;") << "coming back schedules nothing";
   EXPECT_TRUE(engine::Director::getInstance()->isAnimationRunning());
   EXPECT_TRUE(Kestro::LocalPushHelper::getInstance()->getIsEnterForeground());
   std::vector<std::string> calls;
