@@ -186,11 +186,30 @@ TEST(PageCodec, JournalIsEncipheredAndAHotJournalRollsBack) {
   // A crash now: copy the database and its hot journal.
   copyFile(path, dir.file("crash.bin"));
   copyFile(path + "-journal", dir.file("crash.bin-journal"));
+  copyFile(path, dir.file("crash2.bin"));
+  copyFile(path + "-journal", dir.file("crash2.bin-journal"));
   exec(db, "ROLLBACK");
   EXPECT_EQ(queryText(db, "SELECT count(*) FROM t WHERE v LIKE 'original-value-%'"), "400\n");
   sqlite3_close(db);
 
   sqlite3* crashed = openWithKey(dir.file("crash.bin"), kKey);
+  EXPECT_EQ(queryText(crashed, "SELECT count(*) FROM t WHERE v LIKE 'original-value-%'"), "400\n");
+  EXPECT_EQ(queryText(crashed, "PRAGMA integrity_check"), "ok\n");
+  sqlite3_close(crashed);
+
+  // The same crash opened under a wrong key first: the hot journal is neither played back with
+  // garbage nor thrown away, so the right key still rolls it back.
+  std::string journalBefore = readFile(dir.file("crash2.bin-journal"));
+  std::string fileBefore = readFile(dir.file("crash2.bin"));
+  sqlite3* wrong = openWithKey(dir.file("crash2.bin"), "Xm7#kQ2pX9!rT4wZ8@nL3cB6^hF1jD5sG0aY7eU");
+  int rc = SQLITE_OK;
+  queryText(wrong, "SELECT count(*) FROM t", &rc);
+  EXPECT_EQ(rc, SQLITE_NOTADB);
+  EXPECT_STREQ(sqlite3_errmsg(wrong), "file is not a database");
+  sqlite3_close(wrong);
+  EXPECT_TRUE(readFile(dir.file("crash2.bin-journal")) == journalBefore);
+  EXPECT_TRUE(readFile(dir.file("crash2.bin")) == fileBefore);
+  crashed = openWithKey(dir.file("crash2.bin"), kKey);
   EXPECT_EQ(queryText(crashed, "SELECT count(*) FROM t WHERE v LIKE 'original-value-%'"), "400\n");
   EXPECT_EQ(queryText(crashed, "PRAGMA integrity_check"), "ok\n");
   sqlite3_close(crashed);

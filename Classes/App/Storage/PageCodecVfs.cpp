@@ -33,6 +33,7 @@ struct CodecState {
   std::mutex mutex;
   std::unique_ptr<PageCipher> cipher;  // null: the file is in the clear
   int pageSize = 0;                    // last page size seen, 0 while unknown
+  sqlite3_file* mainFile = nullptr;    // the open database file (real layer), null once closed
 };
 
 // Random-key stream cipher of a temporary file (AES-128-CTR by file offset).
@@ -270,6 +271,10 @@ int journalWrite(CodecFile* f, const void* buffer, int amount, sqlite3_int64 off
 
 int xClose(sqlite3_file* file) {
   CodecFile* f = asCodec(file);
+  if (f->kind == kMainDb && f->state != nullptr) {
+    std::lock_guard<std::mutex> lock((*f->state)->mutex);
+    (*f->state)->mainFile = nullptr;
+  }
   int rc = f->real->pMethods ? f->real->pMethods->xClose(f->real) : SQLITE_OK;
   if (f->name != nullptr) {
     std::lock_guard<std::mutex> lock(g_registryMutex);
@@ -411,6 +416,16 @@ const sqlite3_io_methods kMethods = {2,        xClose,      xRead,         xWrit
 
 // ---- vfs -------------------------------------------------------------------------------
 
+// False when the database file has a first block and it does not decipher to the file header
+// under the key (the caller holds the state's mutex).
+bool keyOpensDatabase(CodecState& st) {
+  if (st.mainFile == nullptr || !st.cipher) return true;
+  unsigned char head[16], plain[16];
+  if (st.mainFile->pMethods->xRead(st.mainFile, head, 16, 0) != SQLITE_OK) return true;  // new or short file
+  if (!st.cipher->decryptBlocks(1, 0, nullptr, head, plain, 1)) return false;
+  return std::memcmp(plain, "SQLite format 3", 16) == 0;
+}
+
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
   CodecFile* f = asCodec(file);
   std::memset(f, 0, sizeof(CodecFile));
@@ -432,6 +447,7 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, in
       if (pending != pendingKeys().end()) state->cipher.reset(new PageCipher(pending->second.data()));
       openFiles()[*f->name] = state;
     }
+    state->mainFile = f->real;
     f->state = new std::shared_ptr<CodecState>(state);
   } else if ((flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL)) && name != nullptr) {
     std::shared_ptr<CodecState> state;
@@ -441,9 +457,19 @@ int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, in
       if (it != openFiles().end()) state = it->second.lock();
     }
     bool keyed = false;
+    bool wrongKey = false;
     if (state) {
       std::lock_guard<std::mutex> lock(state->mutex);
       keyed = static_cast<bool>(state->cipher);
+      wrongKey = keyed && !keyOpensDatabase(*state);
+    }
+    // A journal is only opened to be written after page 1 was read under the key, but a hot one
+    // is played back before that: under a wrong key its pages would fail their check sums and
+    // the journal would be dropped, leaving the database half written.
+    if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && wrongKey) {
+      f->real->pMethods->xClose(f->real);
+      file->pMethods = nullptr;
+      return SQLITE_NOTADB;
     }
     if ((flags & SQLITE_OPEN_WAL) && keyed) {
       f->real->pMethods->xClose(f->real);
