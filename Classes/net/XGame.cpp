@@ -115,13 +115,15 @@ void XGame::applyShortConnectionRule() {
 void XGame::disconnect() {
   if (onLoopThread()) {
     closeOnLoop();
+    m_linkUp = false;
   } else {
     // The network thread may be polling, reading or writing this handle: shut it down (safe
-    // while in use) and let the network thread close it.
+    // while in use) and let the network thread close it. The link is marked down first, so
+    // that the network thread, failing on the shut-down handle, does not report it again.
     m_closePending = true;
+    m_linkUp = false;
     m_socket->Shutdown(SHUT_RDWR);
   }
-  m_linkUp = false;
   queueDisconnected();
   applyShortConnectionRule();
 }

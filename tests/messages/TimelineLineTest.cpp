@@ -244,3 +244,15 @@ TEST_F(RecorderTest, MessagesDestroyedByTheScriptsAreNotDestroyedAgain) {
   delete m_recorder;  // the line was never handed over: it goes, the token is not deleted again
   m_recorder = nullptr;
 }
+
+TEST_F(RecorderTest, ALineListedInItselfIsNotItsOwnMessage) {
+  m_recorder->createMessage();
+  TimeLineMessage* line = m_recorder->getMessage();
+  m_recorder->WillDeleteLine();
+  m_recorder->addMsg(line);  // a script mistake
+  m_recorder->die(2);
+  m_recorder->DeleteLine();
+  ASSERT_EQ(m_recorder->getMessage(), line);  // still there
+  EXPECT_TRUE(line->m_MessageList.empty());
+  freeLine(line);
+}

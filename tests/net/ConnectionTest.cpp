@@ -264,7 +264,10 @@ TEST_F(ConnectionTest, SendQueueInsertsAppendsAndDropsDuplicates) {
   h.game().addRequest(request(12, 0, "C"), -1);  // the same frame as the last: dropped
   h.game().addRequest(request(13, 0, "D"), 9);   // outside the queue: appended, logged
   h.game().addRequest(request(14, 0, "E"), -7);  // likewise
-  EXPECT_EQ(h.game().getSendQueueLength(), 5u);
+  // With sequence numbers two sends of the same message differ, so both are queued.
+  h.game().addRequest(request(15, 20, "F"), -1);
+  h.game().addRequest(request(15, 21, "F"), -1);
+  EXPECT_EQ(h.game().getSendQueueLength(), 7u);
   EXPECT_TRUE(log.contains("same request at the same time request=12"));
   EXPECT_TRUE(log.contains("index 9 is outside the send queue"));
   EXPECT_TRUE(log.contains("index -7 is outside the send queue"));
@@ -278,6 +281,33 @@ TEST_F(ConnectionTest, SendQueueInsertsAppendsAndDropsDuplicates) {
     order += raw[8];
   }
   EXPECT_EQ(order, "BACDE");
+  for (uint32_t sequence : {20u, 21u}) {
+    loopback::ClientFrame f;
+    ASSERT_TRUE(peer->readFrame(f));
+    EXPECT_EQ(f.id, 15u);
+    EXPECT_EQ(f.sequence, sequence);
+    EXPECT_EQ(f.payload, "F");
+  }
+}
+
+// Events still waiting when a connection is made (say the end of the last one, not delivered
+// yet) are dropped before "connected" is queued.
+TEST_F(ConnectionTest, NewConnectionDropsEventsStillWaiting) {
+  Harness h;
+  XEventMgr::sharedEventMgr()->addEvent(new XEvent(kXEventDisconnected, 0, nullptr, 0));
+  XEventMgr::sharedEventMgr()->addEvent(new XEvent(41, 1, "old", 3));
+  h.game().connect("127.0.0.1", server.port());
+  auto peer = server.accept();
+  ASSERT_TRUE(peer != nullptr);
+  // No frame runs until the connection is reported.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (XEventMgr::sharedEventMgr()->getIncomingCount() != 1 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  nettest::frame();
+  ASSERT_EQ(h.events.size(), 1u);
+  EXPECT_EQ(h.events[0].id, kXEventConnected);
 }
 
 TEST_F(ConnectionTest, RequestWhileNotConnectedIsDroppedAndEmptiesTheQueue) {

@@ -39,7 +39,10 @@ void TimeActionMessage::letGoOfLine() {
   line->m_recorder = nullptr;
   if (m_lineHandedOver) return;  // its holder destroys it
   // never handed over: nobody else knows the line or its messages
-  std::vector<BaseMessage*> messages(line->m_MessageList.begin(), line->m_MessageList.end());
+  std::vector<BaseMessage*> messages;
+  for (BaseMessage* message : line->m_MessageList) {
+    if (message != line) messages.push_back(message);
+  }
   line->m_MessageList.clear();
   destroyRemoved(messages);
   m_entryIds.clear();
@@ -53,6 +56,8 @@ void TimeActionMessage::destroyRemoved(const std::vector<BaseMessage*>& removed)
   std::vector<BaseMessage*> order;
   auto doom = [&](BaseMessage* message) {
     if (message == nullptr || keep.count(message) != 0 || !doomed.insert(message).second) return false;
+    // a line listed in itself is not one of its own messages
+    if (message == m_line) return false;
     // a script may have destroyed it already (deleted it, or sent it back from the scene)
     if (!stillThere(message)) return false;
     order.push_back(message);
