@@ -146,6 +146,30 @@ TEST_F(Downloader, CompleteFileFinishesAtOnceAndNearlyCompleteResumes) {
   EXPECT_TRUE(readFile(path) == data);
 }
 
+TEST_F(Downloader, ResumedDownloadReportsFromThePercentageOnDisk) {
+  // Half the file is on disk: the reports count whole percent of the whole file, so the first
+  // comes about one percent later (not once the rest is half through), and the last at 100 %.
+  const size_t size = 2 * 1024 * 1024;
+  std::string data = randomBytes(size, 23);
+  writeFile(s_nginx->www("half.bin"), data);
+  std::string path = m_tmp.file("half.bin");
+  writeFile(path, data.substr(0, size / 2));
+  curl()->setSpeed(2048);  // evenly arriving bytes
+  curl()->curl_download(s_nginx->url("/files/half.bin").c_str(), path.c_str(), m_progress, m_finished);
+  ASSERT_TRUE(waitFinished(1));
+  EXPECT_EQ(lastCode(), 0);
+  EXPECT_TRUE(readFile(path) == data);
+  LuaProbe::run("firstBytes, lastBytes, reports = -1, -1, 0\n"
+                "for _, e in ipairs(events) do if e.kind == 'p' then\n"
+                "  reports = reports + 1; if firstBytes < 0 then firstBytes = e.bytes end; lastBytes = e.bytes\n"
+                "end end");
+  EXPECT_GT(LuaProbe::num("firstBytes"), 0);
+  EXPECT_LT(LuaProbe::num("firstBytes"), size * 0.05);  // bytes of this transfer
+  EXPECT_EQ(LuaProbe::num("lastBytes"), static_cast<double>(size / 2));
+  EXPECT_GE(LuaProbe::num("reports"), 10);
+  EXPECT_LE(LuaProbe::num("reports"), 50);
+}
+
 TEST_F(Downloader, NoContentLengthFailsWithLogLine) {
   writeFile(s_nginx->www("c.txt"), std::string(5000, 'c'));
   std::string seen;
