@@ -132,7 +132,10 @@ void LocalPushHelper::start() {
   if (!m_isOpen) return;
   clearItems();
   engine::LuaEngine* lua = engine::LuaEngine::getInstance();
+  const bool singleton = g_instance == this;
   if (lua->getLuaState()) lua->executeGlobalFunction("__CPPCALL__addAllLocalPushNotifications");
+  // The script destroyed the singleton while it ran: this object is gone, nothing to schedule.
+  if (singleton && g_instance != this) return;
   callStaticVoid("cancleAllAlarmServices");
   for (const auto& entry : m_items) {
     const PushItem* item = entry.second;

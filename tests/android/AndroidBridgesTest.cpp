@@ -318,6 +318,22 @@ TEST_F(LocalPush, RebuildSchedulesItemsInIdOrderWithTheirRepeatIntervals) {
   EXPECT_EQ(helper->getItems().size(), 5u);
 }
 
+TEST_F(LocalPush, ASingletonDestroyedByItsOwnRebuildSchedulesNothing) {
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  lua_pushcfunction(L, [](lua_State*) -> int {
+    Kestro::LocalPushHelper::destroyInstance();
+    return 0;
+  });
+  lua_setglobal(L, "destroyPushHelper");
+  runLua("__CPPCALL__addAllLocalPushNotifications = function() destroyPushHelper() end");
+  Kestro::LocalPushHelper::getInstance()->start();
+  EXPECT_THAT(android_side::calls(), IsEmpty());
+  // The next use gets a fresh helper that rebuilds as usual.
+  runLua("__CPPCALL__addAllLocalPushNotifications = nil; destroyPushHelper = nil");
+  Kestro::LocalPushHelper::getInstance()->start();
+  EXPECT_THAT(android_side::calls(), ElementsAre("cancleAllAlarmServices"));
+}
+
 TEST_F(LocalPush, ForegroundCancelsAlarmsBeforeTellingTheAndroidSide) {
   Kestro::LocalPushHelper* helper = Kestro::LocalPushHelper::getInstance();
   helper->setIsEnterForeground(false);
