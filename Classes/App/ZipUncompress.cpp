@@ -138,8 +138,17 @@ bool ZipUncompress::queue(UncompressRequest* request) {
       std::thread(&ZipUncompress::workerLoop, this).detach();
     } catch (const std::system_error& e) {
       engine::log("can not start the uncompress thread: %s", e.what());
-      std::lock_guard<std::mutex> lock(m_requestMutex);
-      m_workerRunning = false;  // the next request tries again
+      {
+        std::lock_guard<std::mutex> lock(m_requestMutex);
+        m_workerRunning = false;  // the next request tries again
+        m_requests.remove(request);
+      }
+      // Nobody would ever answer this request: it ends with error, delivered like any other, so
+      // its caller (start-up among them) goes on.
+      UncompressMessage* message = new UncompressMessage();
+      message->kind = UncompressMessage::Error;
+      message->request = request;
+      m_helper->post(message);
     }
   }
   return true;

@@ -2,6 +2,7 @@
 // zip command), delivered through the director's frames.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -347,6 +348,50 @@ TEST_F(ZipRun, NamesWithAZeroByteAreSkipped) {
   EXPECT_EQ(got.back(), "z end");
   EXPECT_EQ(startup::readFile(m_dest + "ok.txt"), "ok");
   EXPECT_EQ(startup::readFile(m_dest + "data/version.txt"), "1.0.0");
+}
+
+// When no worker thread can be started (here: no address space left for its stack), the request
+// ends with error instead of waiting for ever; the next request starts a worker again.
+TEST_F(ZipRun, ARequestWhoseWorkerCannotStartEndsWithError) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator needs address space of its own";
+#endif
+  handler("warm");  // every allocation of the call below is made once before
+  auto vmSizeBytes = []() {
+    const std::string status = startup::readFile("/proc/self/status");
+    return std::stoul(status.substr(status.find("VmSize:") + 7)) * 1024ul;
+  };
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+  // A worker of an earlier test that has not retired yet would take the request: try again then.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    engine::LuaEngine::getInstance()->executeString("zipLog = {}");
+    usleep(20000);
+    const int id = handler("n");
+    // Threads get a stack larger than any that the C library keeps from ended threads, and
+    // there is no room to map it.
+    pthread_attr_t saved;
+    pthread_attr_t big;
+    ASSERT_EQ(pthread_getattr_default_np(&saved), 0);
+    ASSERT_EQ(pthread_getattr_default_np(&big), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&big, 512u * 1024 * 1024), 0);
+    ASSERT_EQ(pthread_setattr_default_np(&big), 0);
+    struct rlimit tight = old;
+    tight.rlim_cur = vmSizeBytes() + 64 * 1024 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    ZipUncompress::getInstance()->uncompressTo(m_dest.c_str(), (kFixtures + "empty.zip").c_str(),
+                                               id, "", nullptr);
+    setrlimit(RLIMIT_AS, &old);
+    pthread_setattr_default_np(&saved);
+    pthread_attr_destroy(&big);
+    pthread_attr_destroy(&saved);
+    ASSERT_NO_FATAL_FAILURE(runUntilDone()) << "the request is never answered";
+    if (calls().front() == "n error") break;
+  }
+  ZipUncompress::getInstance()->uncompressTo(m_dest.c_str(), (kFixtures + "empty.zip").c_str(),
+                                             handler("again"), "", nullptr);
+  runUntilDone();
+  EXPECT_EQ(calls(), (std::vector<std::string>{"n error", "again begin 0", "again end"}));
 }
 
 // Every idle period ends its worker; a worker that ended leaves nothing behind (it is never
