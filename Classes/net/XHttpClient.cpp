@@ -13,6 +13,7 @@
 #include "Classes/Logic/ThreadBase.h"
 #include "Classes/net/HttpResume.h"
 #include "engine/core/Director.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scheduler.h"
 #include "engine/log/Log.h"
 #include "engine/network/HttpTls.h"
@@ -34,6 +35,21 @@ struct XHttpClient::State {
   std::deque<XHttpResponse*> responses;
   // Requests the worker dropped: released on the main thread (a script may own them).
   std::vector<XHttpRequest*> dropped;
+
+  // The last owner may be a worker that outlived its client (destroyInstance lets a running
+  // transfer finish): what it left behind is released on the main thread, as scripts may own it.
+  ~State() {
+    std::vector<engine::Ref*> left(responses.begin(), responses.end());
+    left.insert(left.end(), dropped.begin(), dropped.end());
+    if (left.empty()) return;
+    if (engine::MainThreadQueue::isMainThread()) {
+      for (engine::Ref* r : left) r->release();
+    } else {
+      engine::MainThreadQueue::getInstance()->post([left] {
+        for (engine::Ref* r : left) r->release();
+      });
+    }
+  }
 };
 
 struct XHttpClient::Worker {
@@ -157,6 +173,7 @@ void XHttpClient::destroyInstance() {
   XHttpClient* client = g_instance;
   g_instance = nullptr;
   engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(client);
+  engine::MainThreadQueue::getInstance()->attach();  // for what a running transfer leaves behind
   {
     std::lock_guard<std::mutex> lock(client->m_lifecycle);
     if (client->m_worker) {

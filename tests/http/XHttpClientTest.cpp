@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/MainThreadQueue.h"
 #include "tests/http/support/FramePump.h"
 #include "tests/http/support/HttpPeers.h"
 
@@ -288,6 +290,32 @@ TEST_F(XHttp, CleanupDropsQueuedAndDestroyStartsAfresh) {
   EXPECT_TRUE(d.succeed) << d.error;
   EXPECT_EQ(d.body, "after");
   EXPECT_GT(d.reqId, m_receiver->got[0].reqId + 2);  // ids stay unique across instances
+}
+
+TEST_F(XHttp, TransferRunningAtDestroyIsReleasedOnTheMainThreadAfterwards) {
+  // destroyInstance lets a running transfer finish; the request and its response are then
+  // released on the main thread (not leaked, not freed on the worker)
+  static std::atomic<int> destroyed{0};
+  static std::atomic<bool> onMain{false};
+  struct Probe : XHttpRequest {
+    ~Probe() override {
+      onMain = engine::MainThreadQueue::isMainThread();
+      ++destroyed;
+    }
+  };
+  writeFile(s_nginx->www("outlive.bin"), randomBytes(300000, 13));
+  Probe* request = new Probe();
+  request->setRequestType(engine::HttpRequest::kHttpGet);
+  request->setUrl(s_nginx->url("/slow/outlive.bin").c_str());
+  request->engine::HttpRequest::setResponseCallback(m_receiver, httpresponse_selector(Receiver::onResponse));
+  XHttpClient::getInstance()->send(request);
+  request->release();
+  usleep(200000);  // under way: the first 256 KiB arrive at once, the rest a second later
+  XHttpClient::destroyInstance();
+  EXPECT_EQ(destroyed.load(), 0);
+  EXPECT_TRUE(pumpFrames([] { return destroyed.load() == 1; }, 20));
+  EXPECT_TRUE(onMain.load());
+  EXPECT_TRUE(m_receiver->got.empty());  // the client is gone: no delivery
 }
 
 TEST_F(XHttp, SameRequestSentAgainAfterAStopContinuesTheFile) {
