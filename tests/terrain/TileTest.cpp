@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -284,4 +285,40 @@ TEST_F(TileTest, YLineAndPrint) {
   printed.printfPic();
   engine::removeLogListener(id);
   EXPECT_EQ(lines, (std::vector<std::string>{"100", "000"}));
+}
+
+// The picture kind comes from the lower-cased name (it is logged as "format:%d"); a name of no
+// known kind leaves the kind to the decoder.
+TEST_F(TileTest, PictureKindFromTheName) {
+  struct Case {
+    const char* fixture;
+    const char* name;
+    int kind;  // 0 PNG, 1 JPEG, 2 TIFF, 3 unknown
+    const char* size;
+  };
+  const Case cases[] = {
+      {"png_rgba8.png", "Terrain.PNG", 0, "width:37  height:23  a:1"},
+      {"png_rgb8.png", "map.png.bak", 0, "width:37  height:23  a:0"},
+      {"jpeg_baseline.jpg", "Sky.JPG", 1, "width:45  height:31  a:0"},
+      {"jpeg_grey.jpg", "sky.jpeg", 1, "width:45  height:31  a:0"},
+      {"tiff_rgba8.tif", "rock.TIFF", 2, "width:29  height:18  a:1"},
+      {"tiff_rgb8.tif", "rock.tif", 2, "width:29  height:18  a:0"},
+      {"png_rgba8.png", "layer.bin", 3, "width:37  height:23  a:1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = m_folder + "/" + c.name;
+    terrain_test::writeFile(path, terrain_test::readFile(terrain_test::fixturesFolder() + "/" +
+                                                         c.fixture));
+    std::vector<std::string> lines;
+    const int id = engine::addLogListener([&](const std::string& l) { lines.push_back(l); });
+    Tile tile;
+    const bool loaded = tile.init(path.c_str(), true);
+    engine::removeLogListener(id);
+    EXPECT_TRUE(loaded);
+    const std::string bits = c.size[std::strlen(c.size) - 1] == '1' ? "32" : "24";
+    const std::string expected = "the bpp:" + bits + "  " + c.size + "  format:" +
+                                 std::to_string(c.kind);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+  }
 }
