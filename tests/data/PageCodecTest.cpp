@@ -146,6 +146,26 @@ TEST(PageCodec, WrittenFileIsReadByTheIndependentDecoder) {
   sqlite3_close(db);
 }
 
+TEST(PageCodec, ChangedFixtureKeepsItsFormat) {
+  TempDir dir;
+  std::string copy = dir.file("gamedata.bin");
+  copyFile(fixture("sqlite-aes128/gamedata.bin"), copy);
+  sqlite3* db = openWithKey(copy, fixtureKey());
+  exec(db, "INSERT INTO Fixture(id, name, big) VALUES(601, 'added-by-us', 4294967296)");
+  exec(db, "UPDATE Fixture SET name = 'changed-by-us' WHERE id = 7");
+  exec(db, "DELETE FROM Fixture WHERE id = 600");
+  sqlite3_close(db);
+  EXPECT_EQ(readFile(copy).find("-by-us"), std::string::npos);
+
+  std::string plain = dir.file("plain.db");
+  EXPECT_EQ(decodeIndependently(copy, plain, fixtureKey()), 1024);
+  EXPECT_EQ(plainQuery(plain, "SELECT count(*), sum(big) FROM Fixture"),
+            "600|" + std::to_string(1030816233782LL - 4294967512LL + 4294967296LL) + "\n");
+  EXPECT_EQ(plainQuery(plain, "SELECT name FROM Fixture WHERE id IN (7, 601) ORDER BY id"),
+            "changed-by-us\nadded-by-us\n");
+  EXPECT_EQ(plainQuery(plain, "PRAGMA integrity_check"), "ok\n");
+}
+
 TEST(PageCodec, FindsEveryPageSizeByItself) {
   for (int size : {512, 1024, 8192, 65536}) {
     TempDir dir;
