@@ -12,7 +12,9 @@
 #include "Classes/App/PackageHelper.h"
 #include "Classes/net/XDevice.h"
 #include "Classes/net/XNetwork.h"
+#include "Classes/Bindings/tolua_Velmor.h"
 #include "TestSupport.h"
+#include "engine/bindings/EngineBindings.h"
 #include "engine/core/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/files/FileUtils.h"
@@ -332,6 +334,34 @@ TEST_F(LocalPush, ASingletonDestroyedByItsOwnRebuildSchedulesNothing) {
   runLua("__CPPCALL__addAllLocalPushNotifications = nil; destroyPushHelper = nil");
   Kestro::LocalPushHelper::getInstance()->start();
   EXPECT_THAT(android_side::calls(), ElementsAre("cancleAllAlarmServices"));
+}
+
+TEST_F(LocalPush, ScriptItemsTakeTheDefaultsAndTruncatedNumbers) {
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  engine::openEngineBindings(L);
+  tolua_Velmor_open(L);
+  lua_settop(L, 0);
+  runLua(
+      "local h = LocalPushHelper:getInstance()\n"
+      "h:addItem(5, 'a', 'b', 100)\n"
+      "h:addItem(6.9, 'c', 'd', 4000000000.7, true, 3.8)\n"
+      "h:setPushTime(3600.9, 7200.2)");
+  Kestro::LocalPushHelper* helper = Kestro::LocalPushHelper::getInstance();
+  ASSERT_EQ(helper->getItems().size(), 2u);
+  const Kestro::PushItem* plain = helper->getItems().at(5);
+  EXPECT_EQ(plain->m_triggerTime, 100u);
+  EXPECT_FALSE(plain->m_flag);
+  EXPECT_EQ(plain->m_repeat, Kestro::PushItem::REPEAT_NONE);
+  const Kestro::PushItem* full = helper->getItems().at(6);
+  EXPECT_EQ(full->m_firstText, "c");
+  EXPECT_EQ(full->m_triggerTime, 4000000000u);
+  EXPECT_TRUE(full->m_flag);
+  EXPECT_EQ(full->m_repeat, Kestro::PushItem::REPEAT_DAY);
+  FixedTimeZone tz("UTC0");
+  EXPECT_FALSE(helper->checkTime(3599));
+  EXPECT_TRUE(helper->checkTime(3600));
+  EXPECT_TRUE(helper->checkTime(7200));
+  EXPECT_FALSE(helper->checkTime(7201));
 }
 
 TEST_F(LocalPush, ForegroundCancelsAlarmsBeforeTellingTheAndroidSide) {
