@@ -218,12 +218,15 @@ void XHttpClient::send(XHttpRequest* request) {
     worker = m_worker;
   }
   if (!request) return;
-  ++m_state->pending;
   request->setReqId(++s_lastRequestId);
-  request->retain();
   size_t total;
   {
     std::lock_guard<std::mutex> lock(worker->requestMutex);
+    // The worker retired (stop) after the check above: the request is dropped, as it would
+    // have been from its queue.
+    if (worker->retired.load()) return;
+    ++m_state->pending;
+    request->retain();
     worker->requests.push_back(request);
     total = worker->requests.size();
   }
@@ -309,10 +312,12 @@ void XHttpClient::Worker::run() {
 }
 
 void XHttpClient::Worker::retire() {
-  retired = true;
   std::deque<XHttpRequest*> left;
   {
+    // under the queue's lock, so that a send either queues before the queue is emptied or sees
+    // the worker retired
     std::lock_guard<std::mutex> lock(requestMutex);
+    retired = true;
     left.swap(requests);
   }
   state->pending -= static_cast<int>(left.size());
