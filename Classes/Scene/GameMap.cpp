@@ -48,9 +48,12 @@ void GameMap::addMessage(BaseMessage* message, bool flag) {
 
 void GameMap::keepLineEntries(TimeLineMessage* line) {
   for (BaseMessage* entry : line->m_MessageList) {
+    // an entry the scripts destroyed meanwhile is not read
+    if (!BaseMessage::isAlive(entry)) continue;
     keep(entry);
     // a fall carries the living's state report made for it
-    if (auto* fall = dynamic_cast<zef::logic::message::FallMessage*>(entry)) keep(fall->m_msg);
+    auto* fall = dynamic_cast<zef::logic::message::FallMessage*>(entry);
+    if (fall != nullptr && BaseMessage::isAlive(fall->m_msg)) keep(fall->m_msg);
   }
 }
 

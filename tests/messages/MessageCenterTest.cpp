@@ -203,3 +203,27 @@ TEST_F(MessageCenterTest, ReportsRecordedAfterTheHandOverGoWithTheReplayedLine) 
   EXPECT_EQ(recorder.getMessage(), nullptr);
   run("events = {}");
 }
+
+TEST_F(MessageCenterTest, LineEntriesTheScriptsDestroyedAreNotTouched) {
+  GameMap* layer = GameMap::create();
+  layer->setGameLogicProtocol(m_center);
+  TimeActionMessage recorder(m_center);
+  msgtest::TestFighter fighter(3, 0, 0);
+  recorder.die(3);
+  recorder.fallDown(&fighter, 2, nullptr);
+  recorder.submit(nullptr);
+  auto* line = dynamic_cast<TimeLineMessage*>(eventMessage(eventCount()));
+  ASSERT_NE(line, nullptr);
+  run("events = {}");
+  // the scripts delete the fall's report before the layer sees the line
+  auto* fall = dynamic_cast<FallMessage*>(line->m_MessageList.back());
+  ASSERT_NE(fall, nullptr);
+  fall->m_msg->release();
+  layer->addMessage(line, false);
+  // and a report recorded after the hand-over before the token passes
+  recorder.updatePlayerInfo(&fighter);
+  line->m_MessageList.back()->release();
+  layer->passToken(1.5f);  // reading either would be a use after free (ASan)
+  EXPECT_EQ(layer->getKeptMessageCount(), 0u);
+  run("events = {}");
+}

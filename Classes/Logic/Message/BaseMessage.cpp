@@ -35,6 +35,12 @@ bool BaseMessage::isAlive(const BaseMessage* message, unsigned int id) {
   return it != liveMessages().end() && it->second == id;
 }
 
+bool BaseMessage::isAlive(const BaseMessage* message) {
+  if (message == nullptr) return false;
+  std::lock_guard<std::mutex> lock(g_liveMutex);
+  return liveMessages().count(message) != 0;
+}
+
 }  // namespace message
 
 bool MessageCmp(const message::BaseMessage* a, const message::BaseMessage* b) {

@@ -97,6 +97,8 @@ class BaseMessage : public engine::Ref {
   // True while the message that had the engine id `id` at `message` has not been destroyed (a
   // new message at the same address has another id).
   static bool isAlive(const BaseMessage* message, unsigned int id);
+  // True while some message lives at `message` (the one it once was, or a newer one).
+  static bool isAlive(const BaseMessage* message);
 
   MessageType m_MessageType = STOP;
   int m_MessageSenderID = -1;
