@@ -104,7 +104,7 @@ class ChannelTest : public ::testing::Test {
     )");
     XGame* game = XClient::sharedClient()->getGame();
     XReconnectTiming timing;
-    timing.retryDelayMs = 30;
+    timing.retryDelayMs = 250;  // see Harness::fastTiming
     timing.shortConnectionMs = 0;
     game->setReconnectTiming(timing);
   }

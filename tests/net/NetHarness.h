@@ -56,7 +56,9 @@ class Harness {
 
   static zef::net::XReconnectTiming fastTiming() {
     zef::net::XReconnectTiming t;
-    t.retryDelayMs = 30;
+    // Long enough that the frames of a loaded machine deliver the end of a connection before the
+    // next one is made (a new connection drops events still waiting).
+    t.retryDelayMs = 250;
     t.shortConnectionMs = 0;  // no connection counts as short unless a test says so
     return t;
   }
