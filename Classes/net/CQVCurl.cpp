@@ -405,7 +405,8 @@ void CQVCurl::_download(std::string url, std::string path, int progressHandler, 
     rc = CURLE_HTTP_RETURNED_ERROR;
   curl_easy_cleanup(handle);
   curl_slist_free_all(headers);
-  fclose(params.file);
+  // bytes held in the file's buffer that cannot be written (a full disk) fail the download
+  if (fclose(params.file) != 0 && rc == CURLE_OK) rc = CURLE_WRITE_ERROR;
   if (rc == CURLE_OK) zef::net::ResumeRecord::remove(path);
   if (params.planned && params.plan == zef::net::BodyPlan::kReject) {
     // not a continuation of this file: the next download starts over
@@ -650,9 +651,19 @@ void CQVCurl::_uncompress(std::string folder, std::string zipPath, bool removeZi
             unzClose(zip);
             return report(n);
           }
-          fwrite(buffer.data(), 1, static_cast<size_t>(n), file);
+          if (fwrite(buffer.data(), 1, static_cast<size_t>(n), file) != static_cast<size_t>(n)) n = -1;
+          if (n < 0) {  // a file that cannot be written whole (a full disk) is a failure
+            fclose(file);
+            unzCloseCurrentFile(zip);
+            unzClose(zip);
+            return report(-1);
+          }
         }
-        fclose(file);
+        if (fclose(file) != 0) {
+          unzCloseCurrentFile(zip);
+          unzClose(zip);
+          return report(-1);
+        }
         rc = unzCloseCurrentFile(zip);
         if (rc != UNZ_OK) {  // a damaged entry (bad checksum)
           unzClose(zip);

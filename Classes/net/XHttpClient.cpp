@@ -424,9 +424,10 @@ void XHttpClient::Worker::performOnce(XHttpRequest* request, XHttpResponse* resp
   if (ok) rc = curl_easy_perform(handle);
   long code = -1;
   if (handle && (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code == 0)) code = -1;
-  if (t.file) fclose(t.file);
+  // bytes held in the file's buffer that cannot be written (a full disk) fail the transfer
+  const bool written = !t.file || fclose(t.file) == 0;
 
-  bool succeed = ok && rc == CURLE_OK;
+  bool succeed = ok && rc == CURLE_OK && written;
   if (succeed && t.file) {
     // Into a file: 200 for a whole file (also when the server restarted it), 206 for a matching
     // continuation; an error status or a range that does not fit is a failure.
@@ -446,6 +447,7 @@ void XHttpClient::Worker::performOnce(XHttpRequest* request, XHttpResponse* resp
   response->setSucceed(succeed);
   if (!succeed) {
     if (errorText[0]) response->setErrorBuffer(errorText);
+    else if (!written) response->setErrorBuffer("cannot write the file");
     else if (t.planned && t.plan == BodyPlan::kReject) response->setErrorBuffer("the answer does not continue the local file");
     else if (!ok) response->setErrorBuffer("cannot set up the transfer");
     else response->setErrorBuffer(curl_easy_strerror(rc != CURLE_OK ? rc : CURLE_HTTP_RETURNED_ERROR));

@@ -392,6 +392,26 @@ TEST_F(Downloader, UnpackingSkipsEntriesLeavingTheFolder) {
   EXPECT_GT(fileSize(broken), 0);
 }
 
+TEST_F(Downloader, UnpackingIntoAFullDiskFails) {
+  // /dev/full takes no byte: a short entry (held back by the file's buffer until it is closed)
+  // and a long one both fail, and the archive is kept
+  std::string script = m_tmp.file("mk.py");
+  writeFile(script,
+            "import zipfile,sys\n"
+            "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+            "z.writestr('full',sys.argv[2])\n"
+            "z.close()\n");
+  int reports = 0;
+  for (const char* size : {"100", "100000"}) {
+    std::string zip = m_tmp.file(std::string("full") + size + ".zip");
+    ASSERT_EQ(std::system(("python3 " + script + " " + zip + " $(head -c " + size + " /dev/zero | tr '\\0' x)").c_str()), 0);
+    curl()->uncompressTo("/dev", zip.c_str(), true, m_finished);
+    ASSERT_TRUE(waitFinished(++reports));
+    EXPECT_EQ(lastCode(), -1) << size;
+    EXPECT_GT(fileSize(zip), 0) << size;
+  }
+}
+
 TEST_F(Downloader, HandlerMayCallUpdateAndPurge) {
   lua_register(LuaProbe::state(), "qvUpdate", [](lua_State*) -> int {
     qv::CQVCurl::instance()->update(0);
