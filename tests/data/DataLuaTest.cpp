@@ -8,30 +8,11 @@
 #include "Classes/App/UtilityDB.h"
 #include "DataTestSupport.h"
 #include "engine/lua/LuaEngine.h"
+#include "tests/support/LuaCheckHelpers.h"
 
 using namespace datatest;
 
 namespace {
-
-const char* kHelpers = R"lua(
-function check(cond, message)
-  if not cond then error(message or "check failed", 2) end
-  return cond
-end
-function checkEquals(actual, expected, message)
-  if actual ~= expected then
-    error(string.format("%s: expected %q, got %q", message or "checkEquals", tostring(expected), tostring(actual)), 2)
-  end
-end
-function checkError(fn, text, message)
-  local ok, err = pcall(fn)
-  if ok then error((message or "checkError") .. ": no error was raised", 2) end
-  err = tostring(err)
-  if text and not string.find(err, text, 1, true) then
-    error(string.format("%s: error %q does not contain %q", message or "checkError", err, text), 2)
-  end
-end
-)lua";
 
 lua_State* prepared() {
   static bool done = false;
@@ -44,7 +25,7 @@ lua_State* prepared() {
     SQLiteDB::ToLua(L, nullptr);
     lua_setglobal(L, "NULLHANDLE");
     lua->addSearchPath(VELMOR_TEST_DIR "/lua");
-    EXPECT_EQ(luaL_dostring(L, kHelpers), 0);
+    EXPECT_EQ(luaL_dostring(L, kLuaCheckHelpers), 0);
   }
   return L;
 }

@@ -27,32 +27,9 @@
 #include "engine/bindings/EngineBindings.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
+#include "tests/support/LuaCheckHelpers.h"
 
 namespace {
-
-const char* kHelpers = R"lua(
-function check(cond, message)
-  if not cond then error(message or "check failed", 2) end
-  return cond
-end
-
-function checkEquals(actual, expected, message)
-  if actual ~= expected then
-    error(string.format("%s: expected %q, got %q", message or "checkEquals",
-                        tostring(expected), tostring(actual)), 2)
-  end
-end
-
-function checkError(fn, text, message)
-  local ok, err = pcall(fn)
-  if ok then error((message or "checkError") .. ": no error was raised", 2) end
-  err = tostring(err)
-  if text and not string.find(err, text, 1, true) then
-    error(string.format("%s: error %q does not contain %q", message or "checkError", err, text), 2)
-  end
-  return err
-end
-)lua";
 
 int g_captureListener = 0;
 std::vector<std::string> g_captured;
@@ -128,7 +105,7 @@ int main(int argc, char** argv) {
     lua_rawseti(L, -2, i - 1);
   }
   lua_setglobal(L, "arg");
-  if (luaL_dostring(L, kHelpers) != 0) {
+  if (luaL_dostring(L, kLuaCheckHelpers) != 0) {
     std::fprintf(stderr, "velmor-lua-test: helpers: %s\n", lua_tostring(L, -1));
     return 1;
   }
