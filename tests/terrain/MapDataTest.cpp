@@ -11,6 +11,7 @@
 #include "Classes/Logic/Map/CollisionDetect.h"
 #include "Classes/Logic/Map/MapData.h"
 #include "Classes/Logic/Map/MapManager.h"
+#include "PictureFolderTest.h"
 #include "TerrainPictures.h"
 #include "engine/log/Log.h"
 #include "tests/support/LogCapture.h"
@@ -52,23 +53,7 @@ Picture terrainPicture(int width, int height, const std::function<bool(int, int)
   return p;
 }
 
-class MapDataTest : public testing::Test {
- protected:
-  void SetUp() override {
-    m_folder = terrain_test::makeTempFolder();
-    engine::setLogToStderr(false);
-  }
-  void TearDown() override {
-    engine::setLogToStderr(true);
-    terrain_test::removeTree(m_folder);
-  }
-  std::string write(const std::string& name, const Picture& picture) {
-    const std::string path = m_folder + "/" + name;
-    terrain_test::writeFile(path, terrain_test::encodePng(picture));
-    return path;
-  }
-  std::string m_folder;
-};
+class MapDataTest : public terrain_test::PictureFolderTest {};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/Logic/Map/Tile.h"
+#include "PictureFolderTest.h"
 #include "TerrainPictures.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
@@ -17,23 +18,7 @@ using zef::logic::Tile;
 
 namespace {
 
-class TileTest : public testing::Test {
- protected:
-  void SetUp() override {
-    m_folder = terrain_test::makeTempFolder();
-    engine::setLogToStderr(false);
-  }
-  void TearDown() override {
-    engine::setLogToStderr(true);
-    terrain_test::removeTree(m_folder);
-  }
-  std::string write(const std::string& name, const Picture& picture) {
-    const std::string path = m_folder + "/" + name;
-    terrain_test::writeFile(path, terrain_test::encodePng(picture));
-    return path;
-  }
-  std::string m_folder;
-};
+class TileTest : public terrain_test::PictureFolderTest {};
 
 // Expected bytes of a layer built from solid[r][c], in the packed layout.
 std::vector<uint8_t> packBits(const std::vector<std::vector<bool>>& solid, int width) {
