@@ -15,6 +15,17 @@ void setIntField(lua_State* L, const char* key, int value) {
   lua_setfield(L, -2, key);
 }
 
+// Leaves {event = name, x = .., y = .., angle = ..} on the stack.
+void pushEventTable(lua_State* L, const char* name, int x, int y, float angle) {
+  lua_newtable(L);
+  lua_pushstring(L, name);
+  lua_setfield(L, -2, "event");
+  setIntField(L, "x", x);
+  setIntField(L, "y", y);
+  lua_pushnumber(L, static_cast<lua_Number>(angle));
+  lua_setfield(L, -2, "angle");
+}
+
 }  // namespace
 
 MoveEvent::~MoveEvent() = default;
@@ -22,13 +33,7 @@ MoveEvent::~MoveEvent() = default;
 void MoveEvent::livingMove(int x, int y, float angle, int moveStep) {
   engine::LuaEngine* engine = engine::LuaEngine::getInstance();
   lua_State* L = engine->getLuaState();
-  lua_newtable(L);
-  lua_pushstring(L, "move");
-  lua_setfield(L, -2, "event");
-  setIntField(L, "x", x);
-  setIntField(L, "y", y);
-  lua_pushnumber(L, static_cast<lua_Number>(angle));
-  lua_setfield(L, -2, "angle");
+  pushEventTable(L, "move", x, y, angle);
   setIntField(L, "moveStep", moveStep);
   engine->executeFunctionByHandler(m_scriptHandler, 1);
 }
@@ -38,13 +43,7 @@ void MoveEvent::fallDown(int x, int y, float angle, int fallCount) {
   if (m_scriptHandler == 0) return;
   engine::LuaEngine* engine = engine::LuaEngine::getInstance();
   lua_State* L = engine->getLuaState();
-  lua_newtable(L);
-  lua_pushstring(L, "fallDown");
-  lua_setfield(L, -2, "event");
-  setIntField(L, "x", x);
-  setIntField(L, "y", y);
-  lua_pushnumber(L, static_cast<lua_Number>(angle));
-  lua_setfield(L, -2, "angle");
+  pushEventTable(L, "fallDown", x, y, angle);
   engine->executeFunctionByHandler(m_scriptHandler, 1);
 }
 
