@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Classes/App/GameApplication.h"
+#include "Classes/App/Startup/GameApplication.h"
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"

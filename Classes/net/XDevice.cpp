@@ -1,6 +1,6 @@
 #include "Classes/net/XDevice.h"
 
-#include "Classes/App/PackageHelper.h"
+#include "Classes/App/Platform/PackageHelper.h"
 
 namespace zef {
 namespace net {

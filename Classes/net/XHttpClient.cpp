@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "Classes/Logic/ThreadBase.h"
+#include "Classes/Threading/ThreadBase.h"
 #include "Classes/net/HttpResume.h"
 #include "engine/core/Director.h"
 #include "engine/core/MainThreadQueue.h"

@@ -6,7 +6,7 @@
 #include "engine/lua/LuaEngine.h"
 #include "engine/log/Log.h"
 
-#include "Classes/App/ZipUncompress.h"
+#include "Classes/App/Startup/ZipUncompress.h"
 
 namespace zef {
 namespace net {

@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "Classes/App/SQLiteDB.h"
-#include "Classes/App/codec/MD5.h"
+#include "Classes/App/Storage/SQLiteDB.h"
+#include "Classes/App/Cipher/codec/MD5.h"
 #include "engine/log/Log.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Classes/App/ZipUncompress.h"
+#include "Classes/App/Startup/ZipUncompress.h"
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
 #include "engine/core/Director.h"

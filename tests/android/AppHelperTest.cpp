@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../engine_files/TempDir.h"
-#include "Classes/App/AppHelper.h"
-#include "Classes/App/CommonHelpers.h"
-#include "Classes/App/SQLiteDB.h"
+#include "Classes/App/Platform/AppHelper.h"
+#include "Classes/App/Platform/CommonHelpers.h"
+#include "Classes/App/Storage/SQLiteDB.h"
 #include "TestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"

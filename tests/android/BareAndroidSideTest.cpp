@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/App/AppHelper.h"
-#include "Classes/App/CGameKeypad.h"
-#include "Classes/App/CrashSignals.h"
-#include "Classes/App/LocalPushHelper.h"
-#include "Classes/App/PackageHelper.h"
+#include "Classes/App/Platform/AppHelper.h"
+#include "Classes/App/Platform/CGameKeypad.h"
+#include "Classes/App/Reporting/CrashSignals.h"
+#include "Classes/App/Platform/LocalPushHelper.h"
+#include "Classes/App/Platform/PackageHelper.h"
 #include "Classes/net/XDevice.h"
 #include "Classes/net/XNetwork.h"
 #include "TestSupport.h"

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "Classes/App/CommonHelpers.h"
+#include "Classes/App/Platform/CommonHelpers.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "AndroidSide.h"
-#include "Classes/App/AppHelper.h"
-#include "Classes/App/CrashSignals.h"
+#include "Classes/App/Platform/AppHelper.h"
+#include "Classes/App/Reporting/CrashSignals.h"
 #include "platform/JniHelper.h"
 
 using ::testing::ElementsAre;

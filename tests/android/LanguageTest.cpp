@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Classes/App/Language.h"
+#include "Classes/App/Platform/Language.h"
 #include "Classes/net/XClient.h"
 #include "TestSupport.h"
 #include "engine/base/AutoreleasePool.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../engine_files/TempDir.h"
-#include "Classes/App/CGameSoundSystem.h"
+#include "Classes/App/Platform/CGameSoundSystem.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/files/FileUtils.h"
 

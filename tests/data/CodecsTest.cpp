@@ -4,9 +4,9 @@
 #include <cstring>
 #include <random>
 
-#include "Classes/App/codec/Base64.h"
-#include "Classes/App/codec/DES.h"
-#include "Classes/App/codec/MD5.h"
+#include "Classes/App/Cipher/codec/Base64.h"
+#include "Classes/App/Cipher/codec/DES.h"
+#include "Classes/App/Cipher/codec/MD5.h"
 #include "DataTestSupport.h"
 
 using zef::codec::MD5;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include "Classes/App/CGameLocalDataManager.h"
-#include "Classes/App/SQLiteDB.h"
-#include "Classes/App/UtilityDB.h"
+#include "Classes/App/Storage/CGameLocalDataManager.h"
+#include "Classes/App/Storage/SQLiteDB.h"
+#include "Classes/App/Storage/UtilityDB.h"
 #include "DataTestSupport.h"
 #include "engine/lua/LuaEngine.h"
 #include "tests/support/LuaCheckHelpers.h"

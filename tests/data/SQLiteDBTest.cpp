@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "Classes/App/SQLiteDB.h"
+#include "Classes/App/Storage/SQLiteDB.h"
 #include "engine/base/Settings.h"
 #include "DataTestSupport.h"
 

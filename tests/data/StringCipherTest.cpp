@@ -5,7 +5,7 @@
 #include <cstring>
 #include <regex>
 
-#include "Classes/App/UserDefaultExt.h"
+#include "Classes/App/Storage/UserDefaultExt.h"
 #include "Classes/UE/Widget/xxtea/XXTEA.h"
 #include "Classes/UE/Widget/xxtea/xxtea.h"
 #include "DataTestSupport.h"

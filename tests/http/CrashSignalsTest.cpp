@@ -1,4 +1,4 @@
-#include "Classes/App/CrashSignals.h"
+#include "Classes/App/Reporting/CrashSignals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Classes/App/LogUpload.h"
+#include "Classes/App/Reporting/LogUpload.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "Classes/App/CrashSignals.h"
+#include "Classes/App/Reporting/CrashSignals.h"
 #include "Classes/Bindings/tolua_Velmor.h"
 #include "engine/bindings/EngineBindings.h"
 #include "engine/lua/LuaEngine.h"
-#include "Classes/App/LogHandler.h"
+#include "Classes/App/Reporting/LogHandler.h"
 #include "engine/log/Log.h"
 #include "engine/network/HttpClient.h"
 #include "tests/http/support/FramePump.h"

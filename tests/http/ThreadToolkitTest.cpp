@@ -1,4 +1,4 @@
-#include "Classes/Logic/ThreadBase.h"
+#include "Classes/Threading/ThreadBase.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/App/CEncrypt.h"
-#include "Classes/App/RC4Encrypt.h"
+#include "Classes/App/Cipher/CEncrypt.h"
+#include "Classes/App/Cipher/RC4Encrypt.h"
 #include "StartupTestUtil.h"
 #include "velmor/BuildSettings.h"
 

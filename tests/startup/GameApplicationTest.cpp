@@ -11,12 +11,12 @@
 
 #include <lua.hpp>
 
-#include "Classes/App/AppHelper.h"
-#include "Classes/App/GameApplication.h"
-#include "Classes/App/LocalPushHelper.h"
-#include "Classes/App/RC4Encrypt.h"
-#include "Classes/App/ZipUncompress.h"
-#include "Classes/App/uiResUtils.h"
+#include "Classes/App/Platform/AppHelper.h"
+#include "Classes/App/Startup/GameApplication.h"
+#include "Classes/App/Platform/LocalPushHelper.h"
+#include "Classes/App/Cipher/RC4Encrypt.h"
+#include "Classes/App/Startup/ZipUncompress.h"
+#include "Classes/App/Startup/uiResUtils.h"
 #include "StartupTestUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"

@@ -9,10 +9,10 @@
 
 #include <lua.hpp>
 
-#include "Classes/App/CEncrypt.h"
-#include "Classes/App/LuaEncrypt.h"
-#include "Classes/App/RC4Encrypt.h"
-#include "Classes/App/ScriptPackage.h"
+#include "Classes/App/Cipher/CEncrypt.h"
+#include "Classes/App/Cipher/LuaEncrypt.h"
+#include "Classes/App/Cipher/RC4Encrypt.h"
+#include "Classes/App/Startup/ScriptPackage.h"
 #include "StartupTestUtil.h"
 
 namespace {

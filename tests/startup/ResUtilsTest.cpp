@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/App/uiResUtils.h"
+#include "Classes/App/Startup/uiResUtils.h"
 #include "StartupTestUtil.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"

@@ -14,7 +14,7 @@
 #include <lua.hpp>
 #include <zlib.h>
 
-#include "Classes/App/ZipUncompress.h"
+#include "Classes/App/Startup/ZipUncompress.h"
 #include "StartupTestUtil.h"
 #include "engine/base/Array.h"
 #include "engine/base/String.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Classes/App/RC4Encrypt.h"
+#include "Classes/App/Cipher/RC4Encrypt.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstring>
 
-#include "Classes/App/codec/MD5.h"
+#include "Classes/App/Cipher/codec/MD5.h"
 
 namespace velmor {
 namespace storage {

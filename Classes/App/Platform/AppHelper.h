@@ -1,0 +1,127 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+class Node;
+}
+
+// Receives the continuation of the start-up asset unpack. The start-up application implements it;
+// the helper only hands messages on, so it never depends on the application.
+class UncompressListener {
+ public:
+  virtual ~UncompressListener() = default;
+  virtual void android_uncompressCallback(engine::Ref* message) = 0;
+};
+
+// Difficulty of a game against the machine; the library only stores it.
+enum ManVsMachineHardLevel_t {
+  kManVsMachineHardLevelEasy = 0,
+  kManVsMachineHardLevelNormal = 1,
+  kManVsMachineHardLevelHard = 2,
+};
+
+// Application-wide switches and ids that the scripts set for the current screen and battle and
+// that the battle logic reads, and a few services: account data from the scripts, a random
+// battle map, the package download, the continuation of the start-up unpack. It also holds the
+// state of the log upload. Main thread, except the log upload state (guarded by the log lock).
+class AppHelper : public engine::Ref {
+ public:
+  static constexpr int kLogBufferSize = 5242880;
+
+  // The singleton, created on first use; it lives for the process.
+  static AppHelper* sharedAppHelper();
+
+  virtual ManVsMachineHardLevel_t getManVsMachineHardLevel();
+  virtual void setManVsMachineHardLevel(ManVsMachineHardLevel_t level);
+  virtual std::string getAccount();
+  virtual void setAccount(std::string account);
+  virtual int getServerId();
+  virtual void setServerId(int serverId);
+
+  void setIsStandAloneVersion(bool standAlone) { m_isStandAloneVersion = standAlone; }
+  bool isStandAloneVersion() const { return m_isStandAloneVersion; }
+
+  // One value of the player's account data, from the Lua global "getAccountData" called with
+  // the key. Called from a script, an error of getAccountData goes on to that script; called
+  // from native code outside any script call it is logged and the neutral value comes back
+  // ("", 0, false).
+  std::string getStringLocalDataFromLua(const std::string& key);
+  int getIntLocalDataFromLua(const std::string& key);
+  bool getBoolLocalDataFormLua(const std::string& key);
+
+  // A map id drawn among the active maps of type 3 of the game data; -1 when there is none.
+  // Reseeds the process-wide random generator from the clock.
+  int getRandomMap();
+
+  // Asks the Android side to download the package at the URL (and, with the flag, to uninstall
+  // the installed one first).
+  void openDownloadUrl(const std::string& url, bool uninstall);
+  std::string getPackageName();
+
+  // The start-up application, for the continuation of the asset unpack.
+  void setGameApplication(UncompressListener* application) { m_application = application; }
+  UncompressListener* getGameApplication() const { return m_application; }
+  // Native target of the start-up unpack: hands the message to the application (dropped before
+  // start-up set it).
+  void appUnCompressCallback(engine::Ref* message);
+
+  // Log upload state.
+  std::recursive_mutex& getLogLock() { return m_logLock; }
+  bool isUploadInFlight() const { return m_isUploading; }
+  void setUploadInFlight(bool inFlight) { m_isUploading = inFlight; }
+  char* getLogBuffer() { return m_logBuffer; }
+  int getBufferedLength() const { return m_bufferedLength; }
+  void setBufferedLength(int length) { m_bufferedLength = length; }
+  int getUploadLevel() const { return m_uploadLevel; }
+  void setUploadLevel(int level) { m_uploadLevel = level; }
+
+  // Log upload operations (see LogUpload, which keeps its state here, under the log lock).
+  void openLogUpload(const char* url, int level);
+  void setLogLevel(int level);
+  static int LogUploadInfo(const char* text);
+  static int LogUploadError(const char* text);
+  static int LogUploadCash(const char* text);
+  void doLogUpload(const char* text);
+  std::string getUploadUrl();
+  void setLogColor(unsigned short color);
+  void onLogChecker(float seconds);
+
+ private:
+  AppHelper();
+
+  ManVsMachineHardLevel_t m_hardLevel = kManVsMachineHardLevelEasy;
+  std::string m_account;
+  int m_serverId = 0;
+
+ public:
+  // Script variables of the "AppHelper" table; the scripts write them, the battle logic reads.
+  int m_selectMapID = -1;
+  int m_RoundTime = 20;
+  int m_gameType = 20;
+  bool m_isOnlineGame = false;
+  int targetDevice = 1;
+  int m_subGameType = 0;
+  int m_levelId = 0;
+  int m_battleId = 0;
+  bool isMainLand = false;
+  int m_curScene = -1;
+
+ private:
+  bool m_isStandAloneVersion = false;
+  bool m_isUploading = false;
+  char m_logBuffer[kLogBufferSize] = {};
+  int m_bufferedLength = 0;
+  UncompressListener* m_application = nullptr;
+  int m_uploadLevel = -1;
+  std::recursive_mutex m_logLock;
+};
+
+// Scales a node laid out for 960 x 640 so that it covers the whole screen (the ratio of the
+// larger to the smaller axis factor); nothing for no node.
+void scaleToMax(engine::Node* node);
+// Does nothing.
+void scaleToMin(engine::Node* node);

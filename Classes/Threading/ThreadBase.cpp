@@ -1,0 +1,218 @@
+#include "Classes/Threading/ThreadBase.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+const char* const kErrorTexts[] = {
+    "Unknown Mutual Exclusion Error\n",
+    "Error Checking MutEx - Calling Thread has already locked this MutEx\n",
+    "Error Checking MutEx - Calling Thread does not own this MutEx to Unlock it\n",
+    "Unknown Semaphore Error\n",
+    "Operation would increase the Semaphore Count above the maximum value\n",
+    "Unable to create a process to support the new thread\n",
+    "An unknown error occured\n",
+};
+
+}  // namespace
+
+// ---- ThreadException ----
+
+ThreadException::ThreadException(ErrorCodes code) : m_code(code) {
+  if (code >= MutExUnknown && code <= Unknown) SetString(kErrorTexts[code]);
+}
+
+ThreadException::ThreadException(const ThreadException& other) : m_code(other.m_code) {
+  SetString(other.m_message);
+}
+
+ThreadException& ThreadException::operator=(const ThreadException& other) {
+  if (this != &other) {
+    m_code = other.m_code;
+    SetString(other.m_message);
+  }
+  return *this;
+}
+
+ThreadException::~ThreadException() { std::free(m_message); }
+
+void ThreadException::SetString(const char* text) {
+  std::free(m_message);
+  m_message = text ? strdup(text) : nullptr;
+}
+
+// ---- MutualExclusion ----
+
+MutualExclusion::MutualExclusion(MutExType type) {
+  pthread_mutexattr_t attr;
+  pthread_mutexattr_init(&attr);
+  switch (type) {
+    case Normal: pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_NORMAL); break;
+    case Recursive: pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE); break;
+    case ErrorCheck: pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_ERRORCHECK); break;
+    default: break;
+  }
+  pthread_mutex_init(&m_mutex, &attr);
+  pthread_mutexattr_destroy(&attr);
+}
+
+MutualExclusion::~MutualExclusion() {
+  while (pthread_mutex_destroy(&m_mutex) == EBUSY) {
+    Lock();
+    Unlock();
+  }
+}
+
+void MutualExclusion::Lock() {
+  int rc = pthread_mutex_lock(&m_mutex);
+  if (rc == 0) return;
+  throw ThreadException(rc == EDEADLK ? ThreadException::MutExDeadlock : ThreadException::MutExUnknown);
+}
+
+void MutualExclusion::Unlock() {
+  int rc = pthread_mutex_unlock(&m_mutex);
+  if (rc == 0) return;
+  throw ThreadException(rc == EPERM ? ThreadException::MutExNotOwner : ThreadException::MutExUnknown);
+}
+
+bool MutualExclusion::TryLock() {
+  int rc = pthread_mutex_trylock(&m_mutex);
+  if (rc == 0) return true;
+  if (rc == EBUSY) return false;
+  throw ThreadException(ThreadException::MutExUnknown);
+}
+
+// ---- Condition ----
+
+Condition::Condition() : m_mutex(MutualExclusion::Normal) { pthread_cond_init(&m_cond, nullptr); }
+
+Condition::~Condition() {
+  while (pthread_cond_destroy(&m_cond) == EBUSY) pthread_cond_broadcast(&m_cond);
+}
+
+void Condition::Wait() { pthread_cond_wait(&m_cond, m_mutex.native()); }
+void Condition::Signal() { pthread_cond_signal(&m_cond); }
+void Condition::Broadcast() { pthread_cond_broadcast(&m_cond); }
+
+// ---- Semaphore ----
+
+Semaphore::Semaphore(unsigned initialCount) {
+  if (sem_init(&m_sem, 0, initialCount) != 0)
+    throw ThreadException(errno == EINVAL ? ThreadException::SemaphoreOverflow : ThreadException::SemaphoreUnknown);
+}
+
+Semaphore::~Semaphore() {
+  while (sem_destroy(&m_sem) != 0 && errno == EBUSY) sem_post(&m_sem);
+}
+
+void Semaphore::Wait() {
+  // a wait cut short by a signal goes on waiting
+  while (sem_wait(&m_sem) != 0 && errno == EINTR) {
+  }
+}
+
+void Semaphore::Post() {
+  if (sem_post(&m_sem) == 0) return;
+  throw ThreadException(errno == ERANGE || errno == EOVERFLOW ? ThreadException::SemaphoreOverflow
+                                                              : ThreadException::SemaphoreUnknown);
+}
+
+bool Semaphore::TryWait() {
+  if (sem_trywait(&m_sem) == 0) return true;
+  if (errno == EAGAIN) return false;
+  throw ThreadException(ThreadException::SemaphoreUnknown);
+}
+
+int Semaphore::GetValue() {
+  int value = 0;
+  sem_getvalue(&m_sem, &value);
+  return value;
+}
+
+// ---- ThreadBase ----
+
+struct ThreadBase::ExitGate {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool done = false;
+  pthread_t thread{};
+};
+
+ThreadBase::ThreadBase() = default;
+
+ThreadBase::~ThreadBase() {
+  WaitThread();
+  std::shared_ptr<ExitGate> gate = m_exitGate;
+  if (gate && !pthread_equal(gate->thread, pthread_self())) {
+    std::unique_lock<std::mutex> lock(gate->mutex);
+    gate->cv.wait(lock, [&] { return gate->done; });
+  }
+}
+
+void ThreadBase::LaunchThread() {
+  // The running flag goes up before the thread exists, so that a WaitThread right after the
+  // launch never misses the thread.
+  m_runningCondition.m_mutex.Lock();
+  m_running = true;
+  m_runningCondition.m_mutex.Unlock();
+  std::shared_ptr<ExitGate> gate = std::make_shared<ExitGate>();
+  std::unique_lock<std::mutex> launching(gate->mutex);  // the thread reads gate->thread after this
+  m_exitGate = gate;
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, &ThreadBase::ThreadMain, this) != 0) {
+    m_exitGate.reset();
+    launching.unlock();
+    SignalThreadDead();
+    throw ThreadException(ThreadException::ThreadCreate);
+  }
+  // Nothing joins the thread: WaitThread is the way to wait for it.
+  m_thread = thread;
+  gate->thread = thread;
+  pthread_detach(thread);
+}
+
+void* ThreadBase::ThreadMain(void* object) {
+  ThreadBase* self = static_cast<ThreadBase*>(object);
+  std::shared_ptr<ExitGate> gate = self->m_exitGate;
+  if (gate) {
+    std::lock_guard<std::mutex> launched(gate->mutex);  // LaunchThread has stored the thread id
+  }
+  self->m_runningCondition.m_mutex.Lock();
+  self->m_running = true;
+  self->m_runningCondition.m_mutex.Unlock();
+  void* status = self->Initialise();
+  if (status == nullptr) status = self->Execute();
+  self->SignalThreadDead();
+  self->CleanUp();  // the object may be gone after this
+  if (gate) {
+    std::lock_guard<std::mutex> lock(gate->mutex);
+    gate->done = true;
+    gate->cv.notify_all();
+  }
+  return status;
+}
+
+void ThreadBase::SignalThreadDead() {
+  m_runningCondition.m_mutex.Lock();
+  m_running = false;
+  // every waiter (a script and the destructor may both wait) learns of the end
+  m_runningCondition.Broadcast();
+  m_runningCondition.m_mutex.Unlock();
+}
+
+void ThreadBase::WaitThread() {
+  m_runningCondition.m_mutex.Lock();
+  while (m_running) m_runningCondition.Wait();
+  m_runningCondition.m_mutex.Unlock();
+}
+
+bool ThreadBase::ThreadRunning() {
+  m_runningCondition.m_mutex.Lock();
+  bool running = m_running;
+  m_runningCondition.m_mutex.Unlock();
+  return running;
+}
