@@ -1,15 +1,145 @@
 #include "Classes/Logic/Living.h"
 
+#include <cmath>
+
 #include "Classes/Logic/Message/PlayerMessages.h"
+#include "Classes/Logic/PhysicsObject/BombObject.h"
+#include "Classes/Scene/Avatar.h"
 #include "Classes/net/XClient.h"
+#include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/log/Log.h"
+#include "engine/lua/LuaEngine.h"
 #include "engine/lua/LuaValue.h"
 
 namespace zef {
 
-Living::Living() = default;
+namespace {
 
-Living::~Living() = default;
+// Next energy key: a 32-bit mix of the previous one (deterministic; it only hides the value).
+uint32_t nextEnergyKey(uint32_t key) {
+  uint32_t z = key + 0x9E3779B9u;
+  z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
+  z = (z ^ (z >> 13)) * 0xC2B2AE35u;
+  return z ^ (z >> 16);
+}
+
+// The engine integer under the key of an avatar item, or null when absent or of another type.
+engine::Integer* itemInteger(engine::Dictionary* item, const char* key) {
+  return dynamic_cast<engine::Integer*>(item->objectForKey(std::string(key)));
+}
+
+}  // namespace
+
+Living::Living() : m_energyKey(nextEnergyKey(getID())), m_energyMasked(m_energyKey) {}
+
+Living::~Living() {
+  ENGINE_SAFE_RELEASE_NULL(m_avatarHead);
+  ENGINE_SAFE_RELEASE_NULL(m_avatarLeftTop);
+  ENGINE_SAFE_RELEASE_NULL(m_avatarGaryHead);
+  ENGINE_SAFE_RELEASE_NULL(m_curRunBomb);
+  if (m_moveHandler != 0) engine::LuaEngine::getInstance()->removeHandler(m_moveHandler);
+}
+
+void Living::setCurRunBomb(BombObject* shell) {
+  if (shell == m_curRunBomb) return;
+  ENGINE_SAFE_RETAIN(shell);
+  ENGINE_SAFE_RELEASE(m_curRunBomb);
+  m_curRunBomb = shell;
+}
+
+void Living::holdPicture(engine::Node*& slot, engine::Node* picture) {
+  if (picture == slot) return;
+  ENGINE_SAFE_RETAIN(picture);
+  ENGINE_SAFE_RELEASE(slot);
+  slot = picture;
+}
+
+void Living::setAvatarHead(engine::Node* picture) { holdPicture(m_avatarHead, picture); }
+
+void Living::setAvatarLeftTop(engine::Node* picture) { holdPicture(m_avatarLeftTop, picture); }
+
+void Living::setAvatarGaryHead(engine::Node* picture) { holdPicture(m_avatarGaryHead, picture); }
+
+void Living::setVecTridaicFireSeq(const std::vector<int>& sequence) {
+  if (&sequence == &m_vecTridaicFireSeq) return;
+  m_vecTridaicFireSeq = sequence;
+}
+
+Avatar* Living::createOwnerLivingAvatar(bool flip, engine::Array* items) {
+  Avatar* avatar = Avatar::create(Avatar::STATUS_ATTACK, flip, getIsBoy(), false);
+  if (avatar == nullptr) {
+    engine::log("createOwnerLivingAvatar: the avatar of living %d could not be made", getId());
+    return nullptr;
+  }
+  const unsigned int count = items != nullptr ? items->count() : 0;
+  for (unsigned int i = 0; i < count; ++i) {
+    auto* item = dynamic_cast<engine::Dictionary*>(items->objectAtIndex(i));
+    engine::Integer* position = item ? itemInteger(item, "cur_pos") : nullptr;
+    engine::Integer* type = item ? itemInteger(item, "type") : nullptr;
+    engine::Integer* sex = item ? itemInteger(item, "sex") : nullptr;
+    auto* path = item ? dynamic_cast<engine::String*>(item->objectForKey(std::string("showPath")))
+                      : nullptr;
+    if (position == nullptr || type == nullptr || sex == nullptr || path == nullptr) {
+      engine::log("createOwnerLivingAvatar: item %u is no dictionary of the integers cur_pos, "
+                  "type, sex and the string showPath; skipped",
+                  i);
+      continue;
+    }
+    if (position->getValue() >= 0) continue;
+    if (auto* leftTop = dynamic_cast<Avatar*>(m_avatarLeftTop)) {
+      leftTop->takeOn(type->getValue(), sex->getValue(), path->getString());
+    }
+  }
+  avatar->takeOff(Avatar::WEAPON);
+  return avatar;
+}
+
+void Living::createLivingAvatar(bool flip, engine::Array* items) {
+  (void)flip;
+  (void)items;
+}
+
+int Living::hurt(Living* target, int hurtNum) {
+  (void)target;
+  (void)hurtNum;
+  return 100;
+}
+
+void Living::fall() {}
+
+void Living::initLivingData() {}
+
+void Living::livingMove(int x, int y, float angle, int moveStep) { move(x, y, angle, moveStep); }
+
+void Living::reset() {}
+
+int Living::addDamageList(int index, int playerId, int damage, int isPowerUp, bool isDie, int step,
+                          int x, int y, int playerX, int playerY) {
+  engine::log("addDamageList...%d,%d,%d,%d", index, playerId, damage, step);
+  if (index == -1) {
+    m_damageList.emplace_back();
+    index = static_cast<int>(m_damageList.size()) - 1;
+  } else if (index < 0 || static_cast<size_t>(index) >= m_damageList.size()) {
+    engine::log("addDamageList: no damage group %d (the list has %zu); refused", index,
+                m_damageList.size());
+    return -1;
+  }
+  m_damageList[static_cast<size_t>(index)].push_back(DamageRecord{
+      {"playerId", playerId},
+      {"damage", damage},
+      {"isPowerUp", isPowerUp},
+      {"isDie", isDie ? 1 : 0},
+      {"step", step},
+      {"x", x},
+      {"y", y},
+      {"playerX", playerX},
+      {"playerY", playerY},
+  });
+  return index;
+}
 
 logic::message::UpdatePlayerInfoMessage* Living::getPlayerInfo() {
   using logic::message::BaseMessage;
@@ -32,9 +162,36 @@ logic::message::UpdatePlayerInfoMessage* Living::getPlayerInfo() {
   engine::LuaValueDict query;
   query["id"] = engine::LuaValue::intValue(getId());
   query["dicInfo"] = engine::LuaValue::objectValue(info->getInfoDic(), "Dictionary");
+  // the scripts may remove this fighter during the call: nothing of it is touched afterwards
   net::XClient::sharedClient()->executeScriptHandler("game.updateLivingDicInfo",
                                                      engine::LuaValue::dictValue(query));
   return info;
+}
+
+void Living::updateTeamInfo() {
+  net::XClient::sharedClient()->executeScriptHandler("game.updateTeamInfo",
+                                                     engine::LuaValue::dictValue({}));
+}
+
+void Living::setEnergy(double energy) {
+  const double whole = std::trunc(energy);
+  if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) {
+    engine::log("setEnergy: %g is no energy value; the energy stays %d", energy, getEnergy());
+    return;
+  }
+  m_energyKey = nextEnergyKey(m_energyKey);
+  m_energyMasked = static_cast<uint32_t>(static_cast<int>(whole)) ^ m_energyKey;
+}
+
+void Living::setMoveHandler(int handler) {
+  if (handler == m_moveHandler) return;
+  if (m_moveHandler != 0) engine::LuaEngine::getInstance()->removeHandler(m_moveHandler);
+  m_moveHandler = handler;
+}
+
+void Living::setFireAngleOffset(double minimum, double maximum) {
+  m_fireAngleOffsetMin = std::trunc(minimum);
+  m_fireAngleOffsetMax = std::trunc(maximum);
 }
 
 }  // namespace zef

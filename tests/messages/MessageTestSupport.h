@@ -158,26 +158,32 @@ inline void freeLine(zef::logic::message::TimeLineMessage* line) {
   for (BaseMessage* message : doomed) message->release();
 }
 
+// The fighter's own operations, whatever the fighter base asks of its kinds: nothing.
+template <class Base>
+class IdleFighter : public Base {
+ public:
+  void move(int, int, float, int) override {}
+  void attack() override {}
+  void fallDown(int, int, float, int) override {}
+  void moveToRight(bool, int) override {}
+  void collideObjects(engine::Array*) override {}
+  void fire(float, float, int, int) override {}
+  void pass() override {}
+  bool takeDamage(int) override { return false; }
+  void turnBegin() override {}
+  void UpdatePlayerInfo() override {}
+};
+
 // A fighter with the state the reports read.
-class TestFighter : public zef::Living {
+class TestFighter : public IdleFighter<zef::Living> {
  public:
   TestFighter(int id, float px, float py) {
     setId(id);
     setXY(px, py);
   }
-  // the fighter's own operations, whatever the fighter base asks of its kinds
-  void move(int, int, float, int) {}
-  void attack() {}
-  void moveToRight(bool, int) {}
-  void collideObjects(engine::Array*) {}
-  void fire(float, float, int, int) {}
-  void pass() {}
-  bool takeDamage(int) { return false; }
-  void turnBegin() {}
-  void UpdatePlayerInfo() {}
 };
 
-class TestMonster : public zef::logic::Monster {
+class TestMonster : public IdleFighter<zef::logic::Monster> {
  public:
   TestMonster(int id, float px, float py) {
     setId(id);

@@ -48,6 +48,8 @@ class ActionMessage : public IAction {
   void updateCopyInfo(engine::Array* list);
 
   MessageCenter* getMessageCenter() const { return m_center; }
+  // Delivers through another center from now on.
+  void setMessageCenter(MessageCenter* center) { m_center = center; }
 
  private:
   void send(message::BaseMessage* message);

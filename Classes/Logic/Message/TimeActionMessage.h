@@ -114,6 +114,8 @@ class TimeActionMessage : public IAction {
   // Ids of the livings struck by the submitted shots, each once (not cleared between turns).
   std::vector<int>& getAttackedIds() { return m_attackedIds; }
   MessageCenter* getMessageCenter() const { return m_center; }
+  // Submits through another center from now on.
+  void setMessageCenter(MessageCenter* center) { m_center = center; }
 
  private:
   friend class message::TimeLineMessage;

@@ -1,0 +1,51 @@
+#include "Classes/Logic/Game/AbstractGame.h"
+
+#include "Classes/Logic/Living.h"
+#include "Classes/Logic/Message/ActionMessage.h"
+#include "Classes/Logic/Message/TimeActionMessage.h"
+#include "engine/log/Log.h"
+
+namespace zef {
+
+AbstractGame::AbstractGame() = default;
+
+AbstractGame::~AbstractGame() {
+  delete m_actionMessage;
+  m_actionMessage = nullptr;
+  delete m_timeActionMessage;
+  m_timeActionMessage = nullptr;
+  ENGINE_SAFE_RELEASE_NULL(m_ownLiving);
+}
+
+logic::IAction* AbstractGame::getAction() const {
+  if (m_startTimeAction) return m_timeActionMessage;
+  return m_actionMessage;
+}
+
+Living* AbstractGame::getControlPlayerById(int id) {
+  (void)id;
+  return nullptr;
+}
+
+logic::message::PVPGameOverMessage* AbstractGame::checkGameOver() { return nullptr; }
+
+bool AbstractGame::initChannels() {
+  if (m_actionMessage != nullptr && m_timeActionMessage != nullptr) {
+    engine::log("initGame: the game keeps its channels and binds them to the current message center");
+    m_actionMessage->setMessageCenter(m_messageCenter);
+    m_timeActionMessage->setMessageCenter(m_messageCenter);
+    return true;
+  }
+  m_actionMessage = new logic::ActionMessage(m_messageCenter);
+  m_timeActionMessage = new logic::TimeActionMessage(m_messageCenter);
+  return true;
+}
+
+void AbstractGame::holdOwnLiving(Living* living) {
+  if (living == m_ownLiving) return;
+  ENGINE_SAFE_RETAIN(living);
+  ENGINE_SAFE_RELEASE(m_ownLiving);
+  m_ownLiving = living;
+}
+
+}  // namespace zef
