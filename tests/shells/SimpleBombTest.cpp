@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Classes/Logic/Living.h"
+#include "Classes/Logic/Map/CollisionDetect.h"
 #include "Classes/Logic/Map/Tile.h"
 #include "Classes/Logic/PhysicsObject/SimpleBomb.h"
 #include "FlightSupport.h"
@@ -352,4 +353,53 @@ TEST_F(SimpleBombTest, LandingsFollowTheBallisticRange) {
       EXPECT_NEAR(shell->getPoint().x - 500.0, range, 2.0 * stepTravel + 1.0);
     }
   }
+}
+
+// setBombState asks the scripts for the fighters, then ends the flight or flies on; the
+// collision detector ends flights through it.
+TEST_F(SimpleBombTest, SetBombStateAsksForTheFightersAndEndsTheFlight) {
+  answerFighters("A, B");
+  auto* shell = newShell<shelltest::PlainShell>();
+  shell->setGame(m_game);
+  shell->m_state = BombObject::Bomb_Bomb;
+  shell->setBombState(BombObject::Bomb_Move);
+  EXPECT_EQ(shell->m_state, BombObject::Bomb_Move);
+  EXPECT_TRUE(shell->m_isLiving);
+  EXPECT_EQ(countEvents("game.getLivingList"), 1);
+  EXPECT_EQ(evalString("events[1].type"), "Array");
+
+  shell->setBombState(BombObject::Bomb_Bomb);
+  EXPECT_EQ(shell->m_state, BombObject::Bomb_Bomb);
+  EXPECT_FALSE(shell->m_isLiving);
+  EXPECT_EQ(shell->bombs, 1);
+  EXPECT_EQ(shell->lastFighters, 2);  // the scripts' fighters
+
+  shell->m_isLiving = true;
+  shell->setBombState(BombObject::Bomb_Outside);
+  EXPECT_EQ(shell->outsides, 1);
+  EXPECT_FALSE(shell->m_isLiving);
+
+  LogCapture log;
+  shell->m_isLiving = true;
+  shell->setBombState(static_cast<BombObject::BombState>(7));
+  EXPECT_TRUE(log.hasLine("God konws what it is!"));
+  EXPECT_EQ(shell->m_state, BombObject::Bomb_Outside);
+  EXPECT_TRUE(shell->m_isLiving);
+  EXPECT_EQ(countEvents("game.getLivingList"), 4);
+
+  // through the collision detector: above its mask flies on, left of it leaves
+  terrain_test::Picture mask(50, 40, true);
+  ASSERT_EQ(shelltest::shell("mkdir -p '" + m_folder + "/mask'"), 0);
+  terrain_test::writeFile(m_folder + "/mask/fore.png", terrain_test::encodePng(mask));
+  zef::logic::CollisionDetect detect;
+  detect.init((m_folder + "/mask").c_str());
+  auto* flying = newShell<SimpleBomb>();
+  flying->setGame(m_game);
+  flying->setXY(10, 90);
+  detect.bombMove(flying);
+  EXPECT_EQ(flying->m_state, BombObject::Bomb_Move);
+  flying->setXY(-1, 10);
+  detect.bombMove(flying);
+  EXPECT_EQ(flying->m_state, BombObject::Bomb_Outside);
+  EXPECT_EQ(countType(records(), Msg::BOMB_OUTSIDE), 1);
 }
