@@ -61,7 +61,7 @@ float ballisticY(double y0, int n) {
 
 TEST_F(SimpleBombTest, HitOnAFighterIsHandedToTheScripts) {
   answerFighters("A, B");
-  run("answers['SimpleBomb.bomb'] = function(v) bombType = tolua.type(v['bomb.object']); "
+  run("answers['SimpleBomb.bomb'] = function(v) bombValue = v['bomb.object']; "
       "bx, by = shellPoint(v['bomb.object']); bombKeys = 0; for _ in pairs(v) do bombKeys = bombKeys + 1 end end");
   SimpleBomb* shell = flatShot();
   LogCapture log;
@@ -72,7 +72,8 @@ TEST_F(SimpleBombTest, HitOnAFighterIsHandedToTheScripts) {
   EXPECT_EQ(shell->getPoint(), Point(288, 113));  // the first point whose box meets B
   EXPECT_EQ(countEvents("game.getLivingList"), 7);
   EXPECT_EQ(countEvents("SimpleBomb.bomb"), 1);
-  EXPECT_EQ(evalString("bombType"), SimpleBomb::kScriptTypeName);
+  EXPECT_TRUE(holdsAs("bombValue", static_cast<engine::Ref*>(shell), "zef::SimpleBomb"));
+  EXPECT_FALSE(holdsAs("bombValue", static_cast<engine::Ref*>(shell), "zef::Living"));
   EXPECT_EQ(evalNumber("bombKeys"), 1);
   EXPECT_EQ(evalNumber("bx"), 288);
   EXPECT_EQ(evalNumber("by"), 113);
@@ -99,12 +100,12 @@ TEST_F(SimpleBombTest, TheHandlersPointDigsTheCrater) {
   auto* kind = new zef::BombInfo(7);
   m_owned.push_back(kind);
   ASSERT_NE(kind->getCraterTile(), nullptr);
-  run("answers['SimpleBomb.bomb'] = function(v) bombType = tolua.type(v['bomb.object']); "
+  run("answers['SimpleBomb.bomb'] = function(v) bombValue = v['bomb.object']; "
       "bx, by = shellPoint(v['bomb.object']) end");
   auto* shell = newShell<SimpleBomb>();
   setUpShell(shell, kind, m_a, m_map, 400, 160, 10, -90);  // straight down
   shell->startMoving();
-  ASSERT_EQ(evalString("bombType"), "zef::SimpleBomb");
+  ASSERT_TRUE(holdsAs("bombValue", static_cast<engine::Ref*>(shell), "zef::SimpleBomb"));
   const int bx = static_cast<int>(evalNumber("bx"));
   const int by = static_cast<int>(evalNumber("by"));
   EXPECT_EQ(bx, 400);
