@@ -17,6 +17,7 @@
 #include "Classes/Logic/Map/GameTileMap.h"
 #include "Classes/Logic/Message/MessageCenter.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
+#include "Classes/Logic/Message/TimeLineMessage.h"
 #include "Classes/Logic/PhysicsObject/SimpleBomb.h"
 #include "Classes/net/XClient.h"
 #include "TerrainPictures.h"
@@ -201,6 +202,27 @@ void BM_EulerSteps100(benchmark::State& state) {
 }
 BENCHMARK(BM_EulerSteps100);
 
+// The same 100 steps with the game's default air (1.0): the division by the mass then lies on
+// the speed's dependency chain (no closed form of the same simplicity to set against it).
+void BM_EulerSteps100WithAir(benchmark::State& state) {
+  QuietShell shell;
+  World& w = world();
+  for (auto _ : state) {
+    w.launch(&shell);
+    shell.updateForceFactor(1.0, w.game->m_gravity, w.game->m_wind);
+    float sx = 0, sy = 0;
+    for (int n = 1; n <= kSteps; ++n) {
+      const engine::Point p = shell.computeNextPoint(0.04);
+      sx += p.x;
+      sy += p.y;
+    }
+    benchmark::DoNotOptimize(sx);
+    benchmark::DoNotOptimize(sy);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EulerSteps100WithAir);
+
 // One flight: the Euler step, the collision walk (3-pixel detection points) and the record of
 // every step, no script calls. Items are flights.
 void BM_FlightWithoutScripts(benchmark::State& state) {
@@ -223,14 +245,17 @@ BENCHMARK(BM_FlightWithoutScripts);
 void BM_FlightWithScripts(benchmark::State& state) {
   World& w = world();
   zef::logic::TimeActionMessage* recorder = w.game->getTimeAction();
+  size_t records = 0;
   for (auto _ : state) {
     recorder->createMessage();
     auto* shell = new zef::SimpleBomb();
     w.launch(shell);
     shell->startMoving();
     shell->release();
+    records = recorder->getMessage()->m_MessageList.size();
   }
   recorder->createMessage();
+  state.counters["records"] = static_cast<double>(records);
   engine::AutoreleasePool::getInstance()->clear();
   state.SetItemsProcessed(state.iterations());
 }
