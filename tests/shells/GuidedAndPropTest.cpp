@@ -97,6 +97,17 @@ TEST_F(GuidedTest, WithoutTargetsItFliesLikeAnOrdinaryShell) {
   }
   ASSERT_GT(lines[0].size(), 5u);
   EXPECT_EQ(lines[0], lines[1]);
+
+  // offline the guided shell explodes where it hit, whatever bomb point it was handed
+  run("answers['SimpleBomb.bomb'] = function(v) bx, by = shellPoint(v['bomb.object']) end");
+  m_recorder->createMessage();
+  auto* guided = newShell<CGuideBomb>();
+  setUpShell(guided, m_kind, m_owner, m_map, 130, 136, 22, 60);
+  guided->setBombPoint(Point(700, 500));
+  guided->startMoving();
+  ASSERT_EQ(guided->m_state, BombObject::Bomb_Bomb);
+  EXPECT_EQ(Point(static_cast<float>(evalNumber("bx")), static_cast<float>(evalNumber("by"))), guided->getPoint());
+  EXPECT_NE(guided->getPoint(), Point(700, 500));
 }
 
 // A target standing at the shell's own first point gives no speed: the flight ends at the

@@ -8,6 +8,8 @@
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/Map/CollisionDetect.h"
 #include "Classes/Logic/Map/Tile.h"
+#include "Classes/Logic/PhysicsObject/CGuideBomb.h"
+#include "Classes/Logic/PhysicsObject/CPropsFlyObject.h"
 #include "Classes/Logic/PhysicsObject/SimpleBomb.h"
 #include "FlightSupport.h"
 #include "tests/support/LogCapture.h"
@@ -278,16 +280,21 @@ TEST_F(SimpleBombTest, ShellsWithoutMapGameOrKindDoNotFly) {
     const char* missing;
   } cases[] = {{false, true, true, "no map"}, {true, false, true, "no game"}, {true, true, false, "no kind"}};
   for (const Case& c : cases) {
-    auto* shell = newShell<SimpleBomb>();
-    if (c.kind) shell->setBombInfo(m_kind);
-    if (c.game) shell->setGame(m_game);
-    if (c.map) shell->setMap(m_map);
-    shell->setXY(400, 200);
-    LogCapture log;
-    shell->startMoving();
-    EXPECT_TRUE(log.contains(std::string("SimpleBomb::startMoving: the shell has ") + c.missing)) << c.missing;
-    EXPECT_TRUE(eventNames().empty());
-    EXPECT_EQ(shell->getPoint(), Point(400, 200));
+    BombObject* shells[] = {newShell<SimpleBomb>(), newShell<zef::CGuideBomb>(), newShell<zef::CPropsFlyObject>()};
+    const char* names[] = {"SimpleBomb", "CGuideBomb", "CPropsFlyObject"};
+    for (int k = 0; k < 3; ++k) {
+      BombObject* shell = shells[k];
+      if (c.kind) shell->setBombInfo(m_kind);
+      if (c.game) shell->setGame(m_game);
+      if (c.map) shell->setMap(m_map);
+      shell->setXY(400, 200);
+      LogCapture log;
+      shell->startMoving();
+      EXPECT_TRUE(log.contains(std::string(names[k]) + "::startMoving: the shell has " + c.missing))
+          << names[k] << " " << c.missing;
+      EXPECT_TRUE(eventNames().empty());
+      EXPECT_EQ(shell->getPoint(), Point(400, 200));
+    }
   }
 }
 
