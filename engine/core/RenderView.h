@@ -13,8 +13,11 @@ enum class ResolutionPolicy {
   SHOW_ALL,
 };
 
+class Image;
+
 // The screen the director draws into: holds the frame size (pixels) and the design resolution
-// with its policy, and computes the fitting. Drawing comes with the renderer.
+// with its policy, and computes the fitting. The screen itself is a GL frame buffer of the frame
+// size (RGBA, 8 bits a channel, with an 8-bit stencil), made when the first frame is drawn.
 class RenderView : public Ref {
  public:
   // The shared view (lives for the process).
@@ -44,8 +47,24 @@ class RenderView : public Ref {
   // Frame and design 960 x 640, show-all.
   void reset();
 
+  // Drawing (GL context needed; false without one). Binds the screen frame buffer (made or
+  // resized to the frame size first), sets the viewport to the design area and clears colour
+  // (opaque black) and stencil.
+  bool beginFrame();
+  // Binds the screen frame buffer and the design-area viewport again (after drawing elsewhere).
+  bool bindScreen();
+  // The screen's pixels as a picture (RGB, rows from the top). False without a drawn screen.
+  bool readPixels(Image* out, bool withAlpha = false);
+
  private:
   void updateFitting();
+  bool makeFramebuffer();
+
+  unsigned int m_framebuffer = 0;
+  unsigned int m_colorBuffer = 0;
+  unsigned int m_stencilBuffer = 0;
+  int m_bufferWidth = 0;
+  int m_bufferHeight = 0;
 
   Size m_frameSize{960, 640};
   Size m_designSize{960, 640};

@@ -2,13 +2,17 @@
 
 #include <vector>
 
+#include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Point.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/core/Scheduler.h"
+#include "engine/render/Mat4.h"
 
 namespace engine {
+
+class GLProgram;
 
 // Tag of a node that has none.
 constexpr int kNodeTagInvalid = -1;
@@ -137,6 +141,43 @@ class Node : public Ref {
   virtual bool isOpacityModifyRGB() const { return false; }
   // ---- end of colour and opacity ----
 
+  // ---- Transforms and drawing ----
+  // A node's transform maps its own space (origin at its lower-left corner, content size from
+  // there) into its parent's: the anchor point (a fraction of the content size) sits at the
+  // position, turned clockwise by the rotation and scaled around it.
+  Point getAnchorPointInPoints() const;
+  AffineTransform nodeToParentTransform() const;
+  AffineTransform parentToNodeTransform() const;
+  // Up to the root of the node's tree (the running scene, whose space is the design area).
+  AffineTransform nodeToWorldTransform() const;
+  AffineTransform worldToNodeTransform() const;
+  Point convertToNodeSpace(const Point& worldPoint) const;
+  Point convertToWorldSpace(const Point& nodePoint) const;
+  // The same with node points taken relative to the anchor point.
+  Point convertToNodeSpaceAR(const Point& worldPoint) const;
+  Point convertToWorldSpaceAR(const Point& nodePoint) const;
+  // The content rectangle in the parent's space (the box around it when turned).
+  Rect boundingBox() const;
+
+  // An extra 3D transform applied around the anchor point after the node's own (a camera
+  // looking at the node: the orbit camera sets it); identity by default.
+  void setCameraTransform(const Mat4& transform);
+  const Mat4& getCameraTransform() const { return m_cameraTransform; }
+
+  // Drawing, once per drawn frame: a visible node pushes its transform and visits the children
+  // with a z order below 0, draws itself, then visits the rest; an invisible one is skipped
+  // with its subtree.
+  virtual void visit();
+  // Draws the node itself in its own space (nothing for a plain node).
+  virtual void draw() {}
+  // Multiplies the model-view matrix by this node's transform.
+  void transform();
+
+  // The program a drawing node uses; retained.
+  GLProgram* getShaderProgram() const { return m_shaderProgram; }
+  virtual void setShaderProgram(GLProgram* program);
+  // ---- end of transforms and drawing ----
+
  protected:
   void setParent(Node* parent) { m_parent = parent; }
   void insertChild(Node* child, int zOrder);
@@ -166,6 +207,12 @@ class Node : public Ref {
   bool m_cascadeColor = false;
   bool m_cascadeOpacity = false;
   // ---- end of colour and opacity ----
+
+  // ---- transforms and drawing ----
+  Mat4 m_cameraTransform;
+  bool m_hasCameraTransform = false;
+  GLProgram* m_shaderProgram = nullptr;
+  // ---- end of transforms and drawing ----
 };
 
 }  // namespace engine
