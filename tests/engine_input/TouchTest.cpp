@@ -200,7 +200,7 @@ TEST_F(TouchTest, LayerRegistration) {
   loose->registerWithTouchDispatcher();
   EXPECT_TRUE(dispatcher->hasDelegate(loose));
   loose->release();
-  loose->release();
+  AutoreleasePool::getInstance()->clear();  // the last reference
   EXPECT_FALSE(dispatcher->hasDelegate(loose));
   layer->removeFromParent();
   layer->release();
