@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/base/Color3B.h"
+#include "engine/base/Color.h"
 
 namespace engine {
 

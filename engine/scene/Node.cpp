@@ -114,7 +114,7 @@ void Node::detachChild(Node* child, bool cleanup) {
   if (it != m_children.end() && child->m_parent == this) {
     m_children.erase(it);
     child->setParent(nullptr);
-    if (m_cascadeColor) child->updateDisplayedColor(Color3B::white());
+    if (m_cascadeColor) child->updateDisplayedColor(colors::kWhite);
     if (m_cascadeOpacity) child->updateDisplayedOpacity(255);
     child->release();  // the parent's reference
   }
@@ -128,7 +128,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     if (child->m_running) child->onExit();
     if (cleanup) child->cleanup();
     child->setParent(nullptr);
-    if (m_cascadeColor) child->updateDisplayedColor(Color3B::white());
+    if (m_cascadeColor) child->updateDisplayedColor(colors::kWhite);
     if (m_cascadeOpacity) child->updateDisplayedOpacity(255);
   }
   releaseAll(children);
@@ -269,7 +269,7 @@ void Node::reorderChild(Node* child, int zOrder) {
 }
 
 Color3B Node::parentDisplayedColor() const {
-  return (m_parent && m_parent->m_cascadeColor) ? m_parent->m_displayedColor : Color3B::white();
+  return (m_parent && m_parent->m_cascadeColor) ? m_parent->m_displayedColor : colors::kWhite;
 }
 
 uint8_t Node::parentDisplayedOpacity() const {
@@ -289,7 +289,7 @@ void Node::setOpacity(uint8_t opacity) {
 void Node::setCascadeColorEnabled(bool enabled) {
   if (m_cascadeColor == enabled) return;
   m_cascadeColor = enabled;
-  const Color3B passed = enabled ? m_displayedColor : Color3B::white();
+  const Color3B passed = enabled ? m_displayedColor : colors::kWhite;
   for (Node* child : m_children) child->updateDisplayedColor(passed);
 }
 

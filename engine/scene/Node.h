@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/Color3B.h"
+#include "engine/base/Color.h"
 #include "engine/base/Point.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
@@ -193,8 +193,8 @@ class Node : public Ref, public ColorOpacityProtocol {
   Ref* m_userObject = nullptr;
 
   // Colour and opacity, camera.
-  Color3B m_realColor = Color3B::white();
-  Color3B m_displayedColor = Color3B::white();
+  Color3B m_realColor = colors::kWhite;
+  Color3B m_displayedColor = colors::kWhite;
   uint8_t m_realOpacity = 255;
   uint8_t m_displayedOpacity = 255;
   bool m_cascadeColor = false;

@@ -25,7 +25,7 @@ TEST(NodeColorTest, DisplayedValuesFollowCascadingParents) {
   root->setOpacity(128);
   root->setColor(Color3B(255, 0, 100));
   EXPECT_EQ(middle->getDisplayedOpacity(), 255);
-  EXPECT_EQ(middle->getDisplayedColor(), Color3B::white());
+  EXPECT_EQ(middle->getDisplayedColor(), engine::colors::kWhite);
 
   root->setCascadeOpacityEnabled(true);
   root->setCascadeColorEnabled(true);
