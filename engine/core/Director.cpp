@@ -2,7 +2,9 @@
 
 #include <thread>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/log/Log.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/MatrixStack.h"
@@ -16,7 +18,18 @@ Director* Director::getInstance() {
   return director;
 }
 
-Director::Director() : m_scheduler(new Scheduler()), m_view(RenderView::getInstance()) {}
+Director::Director()
+    : m_scheduler(new Scheduler()),
+      m_actionManager(new ActionManager()),
+      m_touchDispatcher(new TouchDispatcher()),
+      m_view(RenderView::getInstance()) {
+  m_scheduler->scheduleUpdateForTarget(m_actionManager, kPrioritySystem, false);
+}
+
+Director::~Director() {
+  m_scheduler->unscheduleAll();
+  m_actionManager->release();
+}
 
 bool Director::tick(float dt) {
   if (m_ended || !m_animating || m_inFrame) return false;
@@ -220,6 +233,9 @@ void Director::purge() {
   ENGINE_ASSERT(!m_inFrame, "Director::purge must not be called from inside a frame");
   releaseScenes();
   m_scheduler->unscheduleAll();
+  m_actionManager->removeAllActions();
+  m_scheduler->scheduleUpdateForTarget(m_actionManager, kPrioritySystem, false);
+  m_touchDispatcher->removeAllDelegates();
   AutoreleasePool::getInstance()->clear();
   m_view = RenderView::getInstance();
   m_view->reset();

@@ -11,7 +11,9 @@
 
 namespace engine {
 
+class ActionManager;
 class Scene;
+class TouchDispatcher;
 
 enum class Projection {
   k2D,
@@ -31,6 +33,10 @@ class Director : public Ref {
   static Director* getInstance();
 
   Scheduler* getScheduler() const { return m_scheduler.get(); }
+  // Runs every node's actions: an update entry of the scheduler, before all others.
+  ActionManager* getActionManager() const { return m_actionManager; }
+  // Receives the touches of the view (RenderView::handleTouches*).
+  TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher.get(); }
 
   // Frames.
   // One frame of dt seconds; false (and nothing happens) while the animation is stopped or after
@@ -96,17 +102,21 @@ class Director : public Ref {
   void end();
   bool isEnded() const { return m_ended; }
 
-  // Back to the state of a fresh director (tests): scenes released, scheduler emptied, pool
-  // drained, counters zero, animation running, virtual clock at 1/60 s, view reset.
+  // Back to the state of a fresh director (tests): scenes released, scheduler and action
+  // manager emptied, touch delegates and touches dropped, pool drained, counters zero,
+  // animation running, virtual clock at 1/60 s, view reset.
   void purge();
 
  private:
   Director();
+  ~Director() override;
   void setNextScene();
   void releaseScenes();
   void drawScene();
 
   std::unique_ptr<Scheduler> m_scheduler;
+  ActionManager* m_actionManager;
+  std::unique_ptr<TouchDispatcher> m_touchDispatcher;
   RenderView* m_view = nullptr;
   Scene* m_runningScene = nullptr;
   Scene* m_nextScene = nullptr;

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "engine/image/Image.h"
+#include "engine/core/Director.h"
+#include "engine/input/Event.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/log/Log.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/GLContext.h"
@@ -24,6 +28,7 @@ RenderView* RenderView::getInstance() {
 RenderView::RenderView() { updateFitting(); }
 
 void RenderView::reset() {
+  forgetTouches();
   m_frameSize = Size{960, 640};
   m_designSize = Size{960, 640};
   m_policy = ResolutionPolicy::SHOW_ALL;
@@ -138,6 +143,102 @@ bool RenderView::readPixels(Image* out, bool withAlpha) {
   }
   return out->initWithRawData(picture.data(), picture.size(), m_bufferWidth, m_bufferHeight,
                               withAlpha);
+}
+
+Point RenderView::convertToDesign(float frameX, float frameY) const {
+  // The viewport origin counts from the lower left corner; frame pixels from the upper left.
+  const float fromBottom = m_frameSize.height - frameY;
+  return Point{(frameX - m_viewportOrigin.x) / m_scaleX,
+               (fromBottom - m_viewportOrigin.y) / m_scaleY};
+}
+
+Touch* RenderView::findTouch(int id) const {
+  for (Touch* touch : m_touches) {
+    if (touch->getID() == id) return touch;
+  }
+  return nullptr;
+}
+
+void RenderView::forgetTouches() {
+  std::vector<Touch*> touches;
+  touches.swap(m_touches);
+  for (Touch* touch : touches) touch->release();
+}
+
+void RenderView::handleTouchesBegin(int num, const int ids[], const float xs[], const float ys[]) {
+  if (num <= 0 || !ids || !xs || !ys) return;
+  std::vector<Touch*> landed;
+  for (int i = 0; i < num && i < kMaxTouches; ++i) {
+    if (findTouch(ids[i])) {
+      log("RenderView: touch %d is down already", ids[i]);
+      continue;
+    }
+    if (m_touches.size() >= static_cast<size_t>(kMaxTouches)) {
+      log("RenderView: more than %d touches; touch %d skipped", kMaxTouches, ids[i]);
+      continue;
+    }
+    Touch* touch = Touch::create(ids[i]);
+    touch->retain();
+    touch->setTouchStart(convertToDesign(xs[i], ys[i]), Point{xs[i], ys[i]});
+    m_touches.push_back(touch);
+    landed.push_back(touch);
+  }
+  if (landed.empty()) return;
+  for (Touch* touch : landed) touch->retain();  // the dispatch may make the view forget them
+  Director::getInstance()->getTouchDispatcher()->touchesBegan(landed, Event::create());
+  for (Touch* touch : landed) touch->release();
+}
+
+std::vector<Touch*> RenderView::collectTouches(TouchPhase phase, int num, const int ids[],
+                                               const float xs[], const float ys[]) {
+  std::vector<Touch*> touches;
+  if (num <= 0 || !ids || !xs || !ys) return touches;
+  for (int i = 0; i < num && i < kMaxTouches; ++i) {
+    Touch* touch = findTouch(ids[i]);
+    if (!touch) {
+      log("RenderView: touch %d is not down", ids[i]);
+      continue;
+    }
+    if (std::find(touches.begin(), touches.end(), touch) != touches.end()) continue;
+    touch->setTouchMove(convertToDesign(xs[i], ys[i]), Point{xs[i], ys[i]});
+    touches.push_back(touch);
+    if (phase != TouchPhase::Moved) {
+      // Lifted: the view forgets it; the caller holds the reference until the dispatch ends.
+      m_touches.erase(std::find(m_touches.begin(), m_touches.end(), touch));
+    } else {
+      touch->retain();
+    }
+  }
+  return touches;
+}
+
+void RenderView::handleTouchesMove(int num, const int ids[], const float xs[], const float ys[]) {
+  std::vector<Touch*> touches = collectTouches(TouchPhase::Moved, num, ids, xs, ys);
+  if (touches.empty()) return;
+  Director::getInstance()->getTouchDispatcher()->touchesMoved(touches, Event::create());
+  for (Touch* touch : touches) touch->release();
+}
+
+void RenderView::finishTouches(TouchPhase phase, int num, const int ids[], const float xs[],
+                               const float ys[]) {
+  std::vector<Touch*> touches = collectTouches(phase, num, ids, xs, ys);
+  if (touches.empty()) return;
+  TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
+  if (phase == TouchPhase::Ended) {
+    dispatcher->touchesEnded(touches, Event::create());
+  } else {
+    dispatcher->touchesCancelled(touches, Event::create());
+  }
+  for (Touch* touch : touches) touch->release();
+}
+
+void RenderView::handleTouchesEnd(int num, const int ids[], const float xs[], const float ys[]) {
+  finishTouches(TouchPhase::Ended, num, ids, xs, ys);
+}
+
+void RenderView::handleTouchesCancel(int num, const int ids[], const float xs[],
+                                     const float ys[]) {
+  finishTouches(TouchPhase::Cancelled, num, ids, xs, ys);
 }
 
 }  // namespace engine
