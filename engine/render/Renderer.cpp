@@ -21,8 +21,15 @@ void Renderer::setBatchingEnabled(bool enabled) {
   m_batching = enabled;
 }
 
+void Renderer::setProgramOverride(GLProgram* program) {
+  if (program == m_programOverride) return;
+  flush();
+  m_programOverride = program;
+}
+
 void Renderer::addQuad(const V3F_C4B_T2F_Quad& quad, GLuint texture, GLProgram* program,
                        const BlendFunc& blend) {
+  if (m_programOverride) program = m_programOverride;
   if (!program || !GLContext::getInstance()->isAvailable()) return;
   if (!m_quads.empty() && (texture != m_texture || program != m_program || blend != m_blend ||
                            m_quads.size() >= kMaxQuads || !m_batching)) {

@@ -39,6 +39,11 @@ class Renderer {
   void setBatchingEnabled(bool enabled);
   bool isBatchingEnabled() const { return m_batching; }
 
+  // While set (not null), every quad is drawn with this program instead of its own (a clipping
+  // node draws its stencil with the alpha-test program). Pending quads are drawn first.
+  void setProgramOverride(GLProgram* program);
+  GLProgram* getProgramOverride() const { return m_programOverride; }
+
   // Most quads in one call.
   static constexpr size_t kMaxQuads = 8192;
 
@@ -49,6 +54,7 @@ class Renderer {
   std::vector<V3F_C4B_T2F_Quad> m_quads;
   GLuint m_texture = 0;
   GLProgram* m_program = nullptr;
+  GLProgram* m_programOverride = nullptr;
   BlendFunc m_blend;
   bool m_flushing = false;
   bool m_batching = true;
