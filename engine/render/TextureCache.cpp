@@ -133,6 +133,8 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::addImageAsync(const std::string& path, Ref* target, SEL_CallFuncO selector) {
   const std::string fullPath = keyFor(path);
+  // The worker's results reach this thread through the queue, which frames drain once attached.
+  MainThreadQueue::getInstance()->attach();
   if (m_requests.empty()) {
     auto it = m_textures.find(fullPath);
     if (it != m_textures.end()) {
