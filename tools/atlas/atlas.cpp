@@ -75,12 +75,16 @@ int main(int argc, char** argv) {
   }
   const std::string outPicture = argv[1], outList = argv[2];
   std::vector<Entry> entries;
+  auto finish = [&entries](int status) {
+    for (Entry& e : entries) e.image->release();
+    return status;
+  };
   for (int i = 3; i < argc; ++i) {
     std::string arg = argv[i];
     const size_t eq = arg.find('=');
     if (eq == std::string::npos || eq == 0) {
       std::fprintf(stderr, "velmor-atlas: %s is not NAME=PICTURE\n", arg.c_str());
-      return 2;
+      return finish(2);
     }
     Entry e;
     e.name = arg.substr(0, eq);
@@ -94,7 +98,8 @@ int main(int argc, char** argv) {
     e.image = new engine::Image();
     if (!e.image->initWithImageFile(path)) {
       std::fprintf(stderr, "velmor-atlas: cannot read %s\n", path.c_str());
-      return 1;
+      e.image->release();
+      return finish(1);
     }
     trim(e);
     entries.push_back(e);
@@ -118,10 +123,13 @@ int main(int argc, char** argv) {
     }
   }
   engine::Image* out = new engine::Image();
-  if (!out->initWithRawData(atlas.data(), atlas.size(), atlasWidth, atlasHeight, true) ||
-      !out->saveToFile(outPicture)) {
+  const bool saved = out->initWithRawData(atlas.data(), atlas.size(), atlasWidth, atlasHeight,
+                                          true) &&
+                     out->saveToFile(outPicture);
+  out->release();
+  if (!saved) {
     std::fprintf(stderr, "velmor-atlas: cannot write %s\n", outPicture.c_str());
-    return 1;
+    return finish(1);
   }
   std::ofstream list(outList);
   list << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -148,7 +156,7 @@ int main(int argc, char** argv) {
   list.close();
   if (!list) {
     std::fprintf(stderr, "velmor-atlas: cannot write %s\n", outList.c_str());
-    return 1;
+    return finish(1);
   }
-  return 0;
+  return finish(0);
 }
