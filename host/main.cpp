@@ -13,6 +13,7 @@
 #include "engine/lua/LuaEngine.h"
 #include "engine/render/GLContext.h"
 #include "host/HostOptions.h"
+#include "platform/text/JavaTextRenderer.h"
 
 namespace {
 
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
   if (!options.package.empty()) files->setApplicationPackagePath(options.package);
 
   engine::Director::getInstance()->setRealtime(options.realtime);
+  // Labels get their bitmaps from the Java side (the VM starts at the first text).
+  platform::JavaTextRenderer::install();
 
   GameApplication app;
   app.setCommandLine(options.commandLine.c_str());
