@@ -1,5 +1,6 @@
 #include "platform/text/JavaTextRenderer.h"
 
+#include <dlfcn.h>
 #include <jni.h>
 
 #include <cstdint>
@@ -48,6 +49,9 @@ namespace platform {
 
 JavaTextRenderer* JavaTextRenderer::install() {
   static JavaTextRenderer* renderer = [] {
+    // Java2D opens the font configuration library for each lookup and closes it again; held
+    // open here, what it keeps for the process stays attributed to it (leak checks).
+    dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_GLOBAL);
     JavaVirtualMachine::addNativeMethod(
         {kHelperClass, "nativeInitBitmapDC", "(II[B)V",
          reinterpret_cast<void*>(&Java_com_kestro_velmor_engine_TextBitmapHelper_nativeInitBitmapDC)});
