@@ -293,4 +293,27 @@ TEST_F(SpriteTest, InitialisersPassThroughTheVirtualTextureInitialiser) {
   EXPECT_EQ(Sprite::createWithSpriteFrame(nullptr), nullptr);
 }
 
+TEST_F(SpriteTest, CameraTurnsTheNodeAboutItsAnchor) {
+  // The quadrants, 16 x 16 points centred at (20, 20), seen by the node's camera.
+  Sprite* sprite = Sprite::createWithTexture(quadrants());
+  sprite->setScale(8);
+  sprite->setPosition(20, 20);
+  scene->addChild(sprite);
+  const struct {
+    float eyeX, eyeZ;
+    Rgba topLeft, topRight;
+  } cases[] = {
+      {0, 1, kRed, kGreen},     // the default camera changes nothing
+      {0, -1, kGreen, kRed},    // from behind: mirrored left to right
+      {1, 0, kBlack, kBlack},   // edge-on: no width
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "eye " << c.eyeX << ", " << c.eyeZ);
+    sprite->getCamera()->setEye(c.eyeX, 0, c.eyeZ);
+    render_test::Frame f = draw();
+    EXPECT_TRUE(is(f.at(14, 26), c.topLeft)) << f.at(14, 26);
+    EXPECT_TRUE(is(f.at(26, 26), c.topRight)) << f.at(26, 26);
+  }
+}
+
 }  // namespace
