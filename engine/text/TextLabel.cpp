@@ -59,12 +59,15 @@ std::string TextLabel::resolveFont(const std::string& font) {
   return FileUtils::getInstance()->fullPathForFilename(path);
 }
 
+void TextLabel::showNothing() {
+  setTexture(nullptr);
+  setTextureRect(Rect(0, 0, 0, 0));
+}
+
 bool TextLabel::updateTexture() {
-  if (m_text.empty()) {
-    setTexture(nullptr);
-    setTextureRect(Rect(0, 0, 0, 0));
-    return false;
-  }
+  // Until a new bitmap is there the label shows nothing (never the text before the change).
+  showNothing();
+  if (m_text.empty()) return false;
   TextRenderer* renderer = TextRenderer::get();
   if (!renderer) {
     log("TextLabel: no text renderer; \"%s\" is not drawn", m_text.c_str());

@@ -42,8 +42,9 @@ class TextLabel : public Sprite, public LabelProtocol {
   static std::string resolveFont(const std::string& font);
 
  private:
-  // Renders the text and shows it; false when nothing could be drawn.
+  // Renders the text and shows it; false (and nothing shown) when nothing could be drawn.
   bool updateTexture();
+  void showNothing();
 
   std::string m_text;
   std::string m_font;

@@ -140,6 +140,14 @@ TEST_F(TextLabelTest, RendersOncePerChangeAndIsTintedOnTheScreen) {
   EXPECT_STREQ(label->getString(), "Score");
   label->setFontSize(30);
   EXPECT_EQ(counting.calls, 2);
+  // A rendering that fails shows nothing, not the text before.
+  engine::TextRenderer::install(nullptr);
+  label->setString("Lost");
+  EXPECT_EQ(label->getTexture(), nullptr);
+  EXPECT_EQ(label->getContentSize().width, 0);
+  engine::TextRenderer::install(&counting);
+  label->setString("Score");
+  EXPECT_EQ(counting.calls, 3);
 
   engine::Director* director = engine::Director::getInstance();
   ASSERT_TRUE(engine::GLContext::getInstance()->ensure());
