@@ -41,6 +41,14 @@ struct StencilState {
 };
 }  // namespace
 
+int ClippingNode::beginStencilScope() {
+  const int saved = g_layer;
+  g_layer = -1;
+  return saved;
+}
+
+void ClippingNode::endStencilScope(int saved) { g_layer = saved; }
+
 ClippingNode* ClippingNode::create() { return createAutoreleased<ClippingNode>(); }
 
 ClippingNode* ClippingNode::create(Node* stencil) {

@@ -27,6 +27,11 @@ class ClippingNode : public Node {
   bool isInverted() const { return m_inverted; }
   void setInverted(bool inverted) { m_inverted = inverted; }
 
+  // Clipping nodes being drawn into the frame buffer in use. A render texture starts its own
+  // count when it begins (its stencil buffer is its own) and gives the old one back at its end.
+  static int beginStencilScope();
+  static void endStencilScope(int saved);
+
   void onEnter() override;
   void onExit() override;
   void cleanup() override;

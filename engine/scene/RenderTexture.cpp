@@ -1,6 +1,7 @@
 #include "engine/scene/RenderTexture.h"
 
 #include "engine/log/Log.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/MatrixStack.h"
@@ -111,6 +112,9 @@ void RenderTexture::begin() {
   stack->loadModelView(Mat4::identity());
   GLStateCache::bindFramebuffer(m_framebuffer);
   glViewport(0, 0, m_width, m_height);
+  m_previousStencilScope = ClippingNode::beginStencilScope();
+  m_previousStencilTest = glIsEnabled(GL_STENCIL_TEST);
+  glDisable(GL_STENCIL_TEST);
   m_drawing = true;
 }
 
@@ -131,6 +135,8 @@ void RenderTexture::end() {
   }
   m_drawing = false;
   Renderer::getInstance()->flush();
+  ClippingNode::endStencilScope(m_previousStencilScope);
+  if (m_previousStencilTest) glEnable(GL_STENCIL_TEST);
   GLStateCache::bindFramebuffer(m_previousFramebuffer);
   glViewport(m_previousViewport[0], m_previousViewport[1], m_previousViewport[2],
              m_previousViewport[3]);

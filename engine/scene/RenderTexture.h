@@ -59,6 +59,9 @@ class RenderTexture : public Node {
   // What begin() found, given back by end().
   GLuint m_previousFramebuffer = 0;
   GLint m_previousViewport[4] = {0, 0, 0, 0};
+  int m_previousStencilScope = -1;
+  // The stencil test of a clipping node being drawn around begin(), off inside.
+  GLboolean m_previousStencilTest = GL_FALSE;
 };
 
 }  // namespace engine

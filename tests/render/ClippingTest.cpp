@@ -116,6 +116,41 @@ TEST_F(ClippingTest, ClipsInsideARenderTexture) {
   EXPECT_TRUE(render_test::near(f.at(24, 16), Rgba{0, 0, 255, 255}, 1)) << f.at(24, 16);
 }
 
+TEST_F(ClippingTest, ARenderTextureDrawnInsideAClipHasClipsOfItsOwn) {
+  // A node among an outer clip's children draws a clipped layer into a render texture.
+  struct Painter : engine::Node {
+    engine::RenderTexture* target = nullptr;
+    ClippingNode* clip = nullptr;
+    void draw() override {
+      target->beginWithClear(0, 0, 1, 1);
+      clip->visit();
+      target->end();
+    }
+  };
+  engine::RenderTexture* target = keep(engine::RenderTexture::create(32, 32));
+  Painter* painter = new Painter();
+  painter->init();
+  painter->autorelease();
+  painter->target = target;
+  painter->clip = keep(redClip(rect(0, 0, 16, 32)));
+  ClippingNode* outer = ClippingNode::create(rect(0, 0, 64, 24));  // lower half of the screen
+  outer->addChild(painter);
+  outer->addChild(LayerColor::create(Color4B(0, 255, 0, 255), 64, 48));
+  scene->addChild(outer);
+  render_test::Frame f = draw();
+  // The outer clip still holds after the render texture: green only in the lower half.
+  EXPECT_TRUE(render_test::near(f.at(40, 10), kGreen, 1)) << f.at(40, 10);
+  EXPECT_TRUE(render_test::near(f.at(40, 40), kBlack, 1)) << f.at(40, 40);
+  // The texture got the inner clip alone: red on its left half over the whole height.
+  scene->removeAllChildrenWithCleanup(true);
+  target->getSprite()->setBlendFunc(engine::BlendFunc::DISABLE);
+  target->setPosition(16, 16);
+  scene->addChild(target);
+  f = draw();
+  EXPECT_TRUE(render_test::near(f.at(8, 28), kRed, 1)) << f.at(8, 28);
+  EXPECT_TRUE(render_test::near(f.at(24, 28), Rgba{0, 0, 255, 255}, 1)) << f.at(24, 28);
+}
+
 TEST_F(ClippingTest, StencilRunsWithTheClippingNode) {
   engine::Node* stencil = engine::Node::create();
   ClippingNode* clip = ClippingNode::create(stencil);
