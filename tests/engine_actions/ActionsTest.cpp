@@ -325,6 +325,16 @@ TEST_F(ActionsTest, ActionsPauseWithTheirNodeAndCleanupStopsThem) {
   frames(10);
   EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
   node->release();
+
+  // Pausing holds the node's actions, not the node: once it has none, a new one starts as the
+  // node stands (running here), however soon after the last one went.
+  Node* other = onStage(Node::create());
+  Action* first = other->runAction(RotateBy::create(1, 60));
+  other->pauseSchedulerAndActions();
+  other->stopAction(first);
+  other->runAction(RotateBy::create(1, 60));
+  frames(10);
+  EXPECT_NEAR(other->getRotation(), 10, 1e-3);
 }
 
 TEST_F(ActionsTest, TagsStopsAndActionsRunOnSeveralNodes) {
