@@ -17,9 +17,12 @@ enum class ResolutionPolicy {
   SHOW_ALL,
 };
 
+class Image;
+
 // The screen the director draws into: holds the frame size (pixels) and the design resolution
-// with its policy, and computes the fitting. Drawing comes with the renderer. Touches of the
-// platform come in here and go to the director's touch dispatcher.
+// with its policy, and computes the fitting. The screen itself is a GL frame buffer of the frame
+// size (RGBA, 8 bits a channel, with an 8-bit stencil), made when the first frame is drawn.
+// Touches of the platform come in here and go to the director's touch dispatcher.
 class RenderView : public Ref {
  public:
   // The shared view (lives for the process).
@@ -49,6 +52,15 @@ class RenderView : public Ref {
   // Frame and design 960 x 640, show-all; touches in progress are forgotten (no cancel).
   void reset();
 
+  // Drawing (GL context needed; false without one). Binds the screen frame buffer (made or
+  // resized to the frame size first), sets the viewport to the design area and clears colour
+  // (opaque black) and stencil.
+  bool beginFrame();
+  // Binds the screen frame buffer and the design-area viewport again (after drawing elsewhere).
+  bool bindScreen();
+  // The screen's pixels as a picture (RGB, rows from the top). False without a drawn screen.
+  bool readPixels(Image* out, bool withAlpha = false);
+
   // The design point (from the lower left corner) of a frame pixel (from the upper left).
   Point convertToDesign(float frameX, float frameY) const;
 
@@ -67,6 +79,14 @@ class RenderView : public Ref {
  private:
   enum class TouchPhase { Moved, Ended, Cancelled };
   void updateFitting();
+  bool makeFramebuffer();
+
+  unsigned int m_framebuffer = 0;
+  unsigned int m_colorBuffer = 0;
+  unsigned int m_stencilBuffer = 0;
+  int m_bufferWidth = 0;
+  int m_bufferHeight = 0;
+
   // The touches of the arrays that are down, updated to the new pixels; ended ones are taken
   // out of the view's list (the caller releases them).
   std::vector<Touch*> collectTouches(TouchPhase phase, int num, const int ids[], const float xs[],

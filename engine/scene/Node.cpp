@@ -1,11 +1,14 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/log/Log.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/MatrixStack.h"
 
 namespace engine {
 namespace {
@@ -30,6 +33,7 @@ Node::~Node() {
   getScheduler()->unscheduleAllForTarget(this);
   getActionManager()->removeAllActionsFromTarget(this);
   ENGINE_SAFE_RELEASE_NULL(m_userObject);
+  ENGINE_SAFE_RELEASE_NULL(m_shaderProgram);
   std::vector<Node*> children;
   children.swap(m_children);
   for (Node* child : children) {
@@ -324,6 +328,107 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
 Camera* Node::getCamera() {
   if (!m_camera) m_camera.reset(new Camera());
   return m_camera.get();
+}
+
+}  // namespace engine
+
+// ---- Transforms and drawing ----
+namespace engine {
+
+Point Node::getAnchorPointInPoints() const {
+  return Point(m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height);
+}
+
+AffineTransform Node::nodeToParentTransform() const {
+  // position + R(-rotation) S (p - anchor)
+  const float radians = -m_rotation * 3.14159265358979323846f / 180.0f;
+  const float cosR = m_rotation == 0.0f ? 1.0f : std::cos(radians);
+  const float sinR = m_rotation == 0.0f ? 0.0f : std::sin(radians);
+  AffineTransform t;
+  t.a = cosR * m_scaleX;
+  t.b = sinR * m_scaleX;
+  t.c = -sinR * m_scaleY;
+  t.d = cosR * m_scaleY;
+  const Point anchor = getAnchorPointInPoints();
+  t.tx = m_position.x - (t.a * anchor.x + t.c * anchor.y);
+  t.ty = m_position.y - (t.b * anchor.x + t.d * anchor.y);
+  return t;
+}
+
+AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().invert(); }
+
+AffineTransform Node::nodeToWorldTransform() const {
+  AffineTransform t = nodeToParentTransform();
+  // Bounded by the depth of the tree, which addChild keeps free of cycles.
+  for (const Node* p = m_parent; p; p = p->m_parent) t = p->nodeToParentTransform().concat(t);
+  return t;
+}
+
+AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().invert(); }
+
+Point Node::convertToNodeSpace(const Point& worldPoint) const {
+  return worldToNodeTransform().apply(worldPoint);
+}
+
+Point Node::convertToWorldSpace(const Point& nodePoint) const {
+  return nodeToWorldTransform().apply(nodePoint);
+}
+
+Point Node::convertToNodeSpaceAR(const Point& worldPoint) const {
+  return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Point Node::convertToWorldSpaceAR(const Point& nodePoint) const {
+  return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Rect Node::boundingBox() const {
+  return nodeToParentTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+}
+
+void Node::transform() {
+  const AffineTransform t = nodeToParentTransform();
+  MatrixStack* stack = MatrixStack::getInstance();
+  stack->multiplyModelView(Mat4::affine(t.a, t.b, t.c, t.d, t.tx, t.ty));
+  if (m_camera && !m_camera->isDefault()) {
+    const Point anchor = getAnchorPointInPoints();
+    Mat4 view;
+    m_camera->getViewMatrix(view.m);
+    stack->multiplyModelView(Mat4::translation(anchor.x, anchor.y, 0));
+    stack->multiplyModelView(view);
+    stack->multiplyModelView(Mat4::translation(-anchor.x, -anchor.y, 0));
+  }
+}
+
+void Node::visit() {
+  if (!m_visible) return;
+  MatrixStack* stack = MatrixStack::getInstance();
+  stack->pushModelView();
+  transform();
+  if (m_children.empty()) {
+    draw();
+  } else {
+    // Drawing code may change the children (actions started from draw); the copy keeps the
+    // iteration and the children valid.
+    std::vector<Node*> children = retainedCopy(m_children);
+    size_t i = 0;
+    for (; i < children.size() && children[i]->m_zOrder < 0; ++i) {
+      if (children[i]->m_parent == this) children[i]->visit();
+    }
+    draw();
+    for (; i < children.size(); ++i) {
+      if (children[i]->m_parent == this) children[i]->visit();
+    }
+    releaseAll(children);
+  }
+  stack->popModelView();
+}
+
+void Node::setShaderProgram(GLProgram* program) {
+  if (program == m_shaderProgram) return;
+  ENGINE_SAFE_RETAIN(program);
+  ENGINE_SAFE_RELEASE(m_shaderProgram);
+  m_shaderProgram = program;
 }
 
 }  // namespace engine

@@ -4,11 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Point.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/core/Scheduler.h"
+#include "engine/render/Mat4.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/ColorOpacityProtocol.h"
 
@@ -16,6 +18,7 @@ namespace engine {
 
 class Action;
 class ActionManager;
+class GLProgram;
 
 // Tag of a node that has none.
 constexpr int kNodeTagInvalid = -1;
@@ -169,6 +172,39 @@ class Node : public Ref, public ColorOpacityProtocol {
   Camera* getCamera();
   bool hasCamera() const { return m_camera != nullptr; }
 
+  // ---- Transforms and drawing ----
+  // A node's transform maps its own space (origin at its lower-left corner, content size from
+  // there) into its parent's: the anchor point (a fraction of the content size) sits at the
+  // position, turned clockwise by the rotation and scaled around it.
+  Point getAnchorPointInPoints() const;
+  AffineTransform nodeToParentTransform() const;
+  AffineTransform parentToNodeTransform() const;
+  // Up to the root of the node's tree (the running scene, whose space is the design area).
+  AffineTransform nodeToWorldTransform() const;
+  AffineTransform worldToNodeTransform() const;
+  Point convertToNodeSpace(const Point& worldPoint) const;
+  Point convertToWorldSpace(const Point& nodePoint) const;
+  // The same with node points taken relative to the anchor point.
+  Point convertToNodeSpaceAR(const Point& worldPoint) const;
+  Point convertToWorldSpaceAR(const Point& nodePoint) const;
+  // The content rectangle in the parent's space (the box around it when turned).
+  Rect boundingBox() const;
+
+  // Drawing, once per drawn frame: a visible node pushes its transform (and its camera's view,
+  // turned about the anchor point, when the camera is not the default) and visits the children
+  // with a z order below 0, draws itself, then visits the rest; an invisible one is skipped
+  // with its subtree.
+  virtual void visit();
+  // Draws the node itself in its own space (nothing for a plain node).
+  virtual void draw() {}
+  // Multiplies the model-view matrix by this node's transform.
+  void transform();
+
+  // The program a drawing node uses; retained.
+  GLProgram* getShaderProgram() const { return m_shaderProgram; }
+  virtual void setShaderProgram(GLProgram* program);
+  // ---- end of transforms and drawing ----
+
  protected:
   // Called after the displayed colour or opacity changed (drawing nodes refresh what they
   // draw with).
@@ -200,6 +236,10 @@ class Node : public Ref, public ColorOpacityProtocol {
   bool m_cascadeColor = false;
   bool m_cascadeOpacity = false;
   std::unique_ptr<Camera> m_camera;
+
+  // ---- transforms and drawing ----
+  GLProgram* m_shaderProgram = nullptr;
+  // ---- end of transforms and drawing ----
 
  private:
   // What the parent passes down (white / 255 when it does not cascade).
