@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/DelayTime.h"
@@ -20,6 +23,10 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Array.h"
+#include "engine/base/String.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Sprite.h"
 #include "tests/engine_actions/ActionFixture.h"
 
 namespace {
@@ -398,6 +405,66 @@ TEST_F(ActionsTest, ReorderChildMovesAfterItsNewEquals) {
   EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{c, b, a}));
   parent->reorderChild(Node::create(), 3);  // not a child: logged, nothing changes
   EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{c, b, a}));
+}
+
+// Frame animations on the clock: frame i shows from i delays on, the last one stays; an animation
+// without frames (or without delay) takes no time and indexes nothing.
+TEST_F(ActionsTest, AnimateShowsEachFrameForItsTime) {
+  Array* list = Array::create();
+  for (int i = 0; i < 4; ++i) {
+    list->addObject(SpriteFrame::createWithTexture(nullptr, Rect(10.0f * i, 0, 10, 10)));
+  }
+  list->insertObject(String::create("not a frame"), 2);
+  Animation* animation = Animation::createWithSpriteFrames(list, 0.05f);  // 3 clock frames each
+  list->retain();  // kept across frames, whose ends drain the pool
+  animation->retain();
+  ASSERT_EQ(animation->getFrames().size(), 4u);
+  EXPECT_NEAR(animation->getDuration(), 0.2f, 1e-6);
+
+  Sprite* sprite = onStage(Sprite::create());
+  sprite->runAction(Animate::create(animation));
+  for (int frame = 1; frame <= 12; ++frame) {
+    frames(1);
+    const int shown = std::min(frame / 3, 3);
+    EXPECT_EQ(sprite->getTextureRect().origin.x, 10.0f * shown) << "clock frame " << frame;
+    EXPECT_EQ(sprite->numberOfRunningActions(), frame < 12 ? 1u : 0u) << "clock frame " << frame;
+  }
+
+  // Looping starts over on the first frame, with the leftover time carried.
+  Sprite* looping = onStage(Sprite::create());
+  looping->runAction(RepeatForever::create(Animate::create(animation)));
+  frames(13);
+  EXPECT_EQ(looping->getTextureRect().origin.x, 0.0f);
+  frames(3);
+  EXPECT_EQ(looping->getTextureRect().origin.x, 10.0f);
+
+  // No frames, or no delay: done in the first step; what follows runs in the same frame.
+  Animation* none = Animation::createWithSpriteFrames(Array::create(), 1.0f / 12);
+  Animation* instant = Animation::createWithSpriteFrames(list, 0);
+  Probe* probe = onStage(Probe::make());
+  Sprite* still = onStage(Sprite::create());
+  still->setTextureRect(Rect(99, 0, 1, 1));
+  still->runAction(Sequence::createWithTwoActions(
+      Animate::create(none), CallFunc::create(probe, callfunc_selector(Probe::mark))));
+  Sprite* jumping = onStage(Sprite::create());
+  jumping->runAction(Animate::create(instant));
+  const unsigned long first = director()->getTotalFrames() + 1;
+  frames(1);
+  EXPECT_EQ(probe->calls, std::vector<unsigned long>{first});
+  EXPECT_EQ(still->getTextureRect().origin.x, 99.0f);
+  EXPECT_EQ(jumping->getTextureRect().origin.x, 30.0f);
+  EXPECT_EQ(jumping->numberOfRunningActions(), 0u);
+
+  // A node that is no sprite only waits; a null animation makes no action.
+  Node* plain = onStage(Node::create());
+  plain->runAction(Animate::create(animation));
+  frames(11);
+  EXPECT_EQ(plain->numberOfRunningActions(), 1u);
+  frames(1);
+  EXPECT_EQ(plain->numberOfRunningActions(), 0u);
+  EXPECT_EQ(Animate::create(nullptr), nullptr);
+  animation->release();
+  list->release();
 }
 
 }  // namespace
