@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
-#include "engine/actions/FadeTo.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/log/Log.h"
@@ -23,7 +23,7 @@ using namespace engine;
 constexpr int kActions = 10000;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// count nodes under a running root; the root and the nodes live for the benchmark.
+// `count` nodes under a running root; the root and the nodes live for the benchmark.
 struct Stage {
   Node* root;
   std::vector<Node*> nodes;
@@ -75,7 +75,8 @@ void BM_PlainInterpolation(benchmark::State& state) {
   std::vector<Move> moves;
   moves.reserve(count);
   for (Node* node : stage.nodes) {
-    moves.push_back(Move{node, node->getPosition(), Point(500, 500) - node->getPosition(), 0, kLong});
+    const Point start = node->getPosition();
+    moves.push_back(Move{node, start, Point(500, 500) - start, 0, kLong});
   }
   for (auto _ : state) {
     for (Move& move : moves) {

@@ -467,4 +467,58 @@ TEST_F(ActionsTest, AnimateShowsEachFrameForItsTime) {
   list->release();
 }
 
+// The battle effects' sequences end in the frame their times add up to: the damage-bonus banner
+// (ticks of 0.03 s as single-precision products) and the attack effects, whose last call-back
+// removes the effect that holds the animated sprite; without frames it goes after its delay.
+TEST_F(ActionsTest, BattleEffectSequencesEndInTheirFrame) {
+  const float tick = 0.03f;
+  for (int count : {0, 1, 2}) {
+    SCOPED_TRACE(count);
+    Probe* banner = onStage(Probe::make());
+    banner->setPosition(-100, 250);
+    banner->runAction(Sequence::create(
+        {DelayTime::create(count * 5 * tick),
+         Spawn::createWithTwoActions(MoveBy::create(5 * tick, Point(100, 0)),
+                                     FadeIn::create(10 * tick)),
+         DelayTime::create(0.9f - count * 3 * tick),
+         Spawn::createWithTwoActions(MoveTo::create(5 * tick, Point(-10, 250)),
+                                     FadeOut::create(3 * tick))}));
+    const int end = std::vector<int>{81, 85, 89}[count];  // 1.35, 1.41, 1.47 s
+    frames(end - 1);
+    EXPECT_EQ(banner->numberOfRunningActions(), 1u);
+    frames(1);
+    EXPECT_EQ(banner->numberOfRunningActions(), 0u);
+    EXPECT_EQ(banner->getPosition(), Point(-10, 250));
+    EXPECT_EQ(banner->getOpacity(), 0);
+    banner->removeFromParent();
+  }
+
+  for (int frameCount : {3, 0}) {
+    SCOPED_TRACE(frameCount);
+    int deaths = 0;
+    Probe* effect = onStage(Probe::make());
+    effect->deaths = &deaths;
+    Animation* animation = Animation::create();
+    animation->setDelayPerUnit(1.0f / 12);
+    for (int i = 0; i < frameCount; ++i) {
+      animation->addSpriteFrame(SpriteFrame::createWithTexture(nullptr, Rect(i * 8.0f, 0, 8, 8)));
+    }
+    Sprite* sprite = Sprite::create();
+    effect->addChild(sprite);
+    sprite->runAction(
+        Sequence::create({DelayTime::create(0.5f), Animate::create(animation),
+                          CallFunc::create(effect, callfunc_selector(Probe::removeSelf))}));
+    AutoreleasePool::getInstance()->clear();  // the scene holds the effect, the effect the sprite
+    const int end = frameCount ? 45 : 30;      // 0.5 + 3/12 s, or the delay alone
+    frames(end - 1);
+    EXPECT_EQ(deaths, 0);
+    if (frameCount) {
+      EXPECT_EQ(sprite->getTextureRect().origin.x, 16.0f);
+    }
+    frames(1);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+  }
+}
+
 }  // namespace
