@@ -34,6 +34,14 @@ Action* ActionManager::addAction(Action* action, Node* target, bool paused) {
     // Emptied since the last frame but not yet purged: a fresh start, as for a new target.
     element->paused = paused;
   }
+  if (!m_inUpdate) {
+    // Slots emptied since the last frame go now: starting and stopping many actions between
+    // two frames does not grow the list.
+    auto& actions = element->actions;
+    actions.erase(std::remove_if(actions.begin(), actions.end(),
+                                 [](const Running& r) { return r.action == nullptr; }),
+                  actions.end());
+  }
   action->retain();
   element->actions.push_back(Running{action, m_inUpdate ? m_pass : 0});
   action->startWithTarget(target);
