@@ -30,11 +30,29 @@ Action* ActionManager::addAction(Action* action, Node* target, bool paused) {
     element = created.get();
     m_elements.push_back(std::move(created));
     m_index[target] = element;
+  } else if (!hasRunning(*element)) {
+    // Emptied since the last frame but not yet purged: a fresh start, as for a new target.
+    element->paused = paused;
+  }
+  if (!m_inUpdate) {
+    // Slots emptied since the last frame go now: starting and stopping many actions between
+    // two frames does not grow the list.
+    auto& actions = element->actions;
+    actions.erase(std::remove_if(actions.begin(), actions.end(),
+                                 [](const Running& r) { return r.action == nullptr; }),
+                  actions.end());
   }
   action->retain();
   element->actions.push_back(Running{action, m_inUpdate ? m_pass : 0});
   action->startWithTarget(target);
   return action;
+}
+
+bool ActionManager::hasRunning(const Element& element) {
+  for (const Running& running : element.actions) {
+    if (running.action) return true;
+  }
+  return false;
 }
 
 void ActionManager::dropSlot(Element& element, size_t index) {
@@ -43,7 +61,12 @@ void ActionManager::dropSlot(Element& element, size_t index) {
   element.actions[index].action = nullptr;
   m_needsPurge = true;
   action->stop();
-  action->release();
+  // During a frame the action may be inside its own step: it goes when the frame's pass ends.
+  if (m_inUpdate) {
+    m_dropped.push_back(action);
+  } else {
+    action->release();
+  }
 }
 
 void ActionManager::dropElement(Element* element) {
@@ -53,7 +76,6 @@ void ActionManager::dropElement(Element* element) {
   // Slots are emptied one by one: stopping an action runs no call-back, but releasing one may
   // release objects it retains.
   for (size_t i = 0; i < element->actions.size(); ++i) dropSlot(*element, i);
-  if (!m_inUpdate) purge();
 }
 
 void ActionManager::removeAllActions() {
@@ -64,7 +86,7 @@ void ActionManager::removeAllActions() {
   for (Element* element : elements) {
     if (!element->dead) dropElement(element);
   }
-  if (!m_inUpdate) purge();
+  if (!m_inUpdate) purge();  // a purge of the whole manager: done at once
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -82,7 +104,6 @@ void ActionManager::removeAction(Action* action) {
       break;
     }
   }
-  if (!m_inUpdate) purge();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -95,7 +116,6 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
       break;
     }
   }
-  if (!m_inUpdate) purge();
 }
 
 Action* ActionManager::getActionByTag(int tag, Node* target) const {
@@ -133,6 +153,9 @@ bool ActionManager::isTargetPaused(Node* target) const {
 void ActionManager::update(float dt) {
   ENGINE_ASSERT(!m_inUpdate, "ActionManager::update must not be called from an action");
   if (m_inUpdate) return;
+  // Removals since the last frame leave empty slots and dead entries: cleared once per frame
+  // (removing many nodes one by one costs no pass over all the others each).
+  purge();
   m_inUpdate = true;
   const uint64_t pass = ++m_pass;
   const double step = dt > 0 ? dt : 0.0;
@@ -149,19 +172,22 @@ void ActionManager::update(float dt) {
       const Running running = element->actions[j];
       if (!running.action || running.pass == pass) continue;
       Action* action = running.action;
-      action->retain();
       action->step(step);
-      // The call-backs of the step may have removed this action, others, or the whole node.
+      // The call-backs of the step may have removed this action (kept until the pass ends),
+      // others, or the whole node.
       if (!element->dead && j < element->actions.size() && element->actions[j].action == action &&
           action->isDone()) {
         dropSlot(*element, j);
       }
-      action->release();
     }
     target->release();  // may destroy the node, whose destructor drops its element
   }
 
   m_inUpdate = false;
+  // Releasing may release nodes and other actions (nothing steps any more).
+  std::vector<Action*> dropped;
+  dropped.swap(m_dropped);
+  for (Action* action : dropped) action->release();
   purge();
 }
 

@@ -61,13 +61,17 @@ class ActionManager : public Ref {
   };
 
   Element* find(Node* target) const;
-  // Stops and releases the action in the slot.
+  // Stops and releases the action in the slot (the slot itself goes with the next purge).
   void dropSlot(Element& element, size_t index);
+  // Stops and releases every action of the element and forgets its target at once.
   void dropElement(Element* element);
+  // Drops empty slots and dead elements; an element left without actions is forgotten.
   void purge();
+  static bool hasRunning(const Element& element);
 
   std::vector<std::unique_ptr<Element>> m_elements;  // first-action order
   std::unordered_map<Node*, Element*> m_index;
+  std::vector<Action*> m_dropped;  // removed during the pass, released when it ends
   uint64_t m_pass = 0;
   bool m_inUpdate = false;
   bool m_needsPurge = false;

@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/DelayTime.h"
@@ -20,6 +23,10 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Array.h"
+#include "engine/base/String.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/scene/Sprite.h"
 #include "tests/engine_actions/ActionFixture.h"
 
 namespace {
@@ -325,6 +332,16 @@ TEST_F(ActionsTest, ActionsPauseWithTheirNodeAndCleanupStopsThem) {
   frames(10);
   EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
   node->release();
+
+  // Pausing holds the node's actions, not the node: once it has none, a new one starts as the
+  // node stands (running here), however soon after the last one went.
+  Node* other = onStage(Node::create());
+  Action* first = other->runAction(RotateBy::create(1, 60));
+  other->pauseSchedulerAndActions();
+  other->stopAction(first);
+  other->runAction(RotateBy::create(1, 60));
+  frames(10);
+  EXPECT_NEAR(other->getRotation(), 10, 1e-3);
 }
 
 TEST_F(ActionsTest, TagsStopsAndActionsRunOnSeveralNodes) {
@@ -388,6 +405,120 @@ TEST_F(ActionsTest, ReorderChildMovesAfterItsNewEquals) {
   EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{c, b, a}));
   parent->reorderChild(Node::create(), 3);  // not a child: logged, nothing changes
   EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{c, b, a}));
+}
+
+// Frame animations on the clock: frame i shows from i delays on, the last one stays; an animation
+// without frames (or without delay) takes no time and indexes nothing.
+TEST_F(ActionsTest, AnimateShowsEachFrameForItsTime) {
+  Array* list = Array::create();
+  for (int i = 0; i < 4; ++i) {
+    list->addObject(SpriteFrame::createWithTexture(nullptr, Rect(10.0f * i, 0, 10, 10)));
+  }
+  list->insertObject(String::create("not a frame"), 2);
+  Animation* animation = Animation::createWithSpriteFrames(list, 0.05f);  // 3 clock frames each
+  list->retain();  // kept across frames, whose ends drain the pool
+  animation->retain();
+  ASSERT_EQ(animation->getFrames().size(), 4u);
+  EXPECT_NEAR(animation->getDuration(), 0.2f, 1e-6);
+
+  Sprite* sprite = onStage(Sprite::create());
+  sprite->runAction(Animate::create(animation));
+  for (int frame = 1; frame <= 12; ++frame) {
+    frames(1);
+    const int shown = std::min(frame / 3, 3);
+    EXPECT_EQ(sprite->getTextureRect().origin.x, 10.0f * shown) << "clock frame " << frame;
+    EXPECT_EQ(sprite->numberOfRunningActions(), frame < 12 ? 1u : 0u) << "clock frame " << frame;
+  }
+
+  // Looping starts over on the first frame, with the leftover time carried.
+  Sprite* looping = onStage(Sprite::create());
+  looping->runAction(RepeatForever::create(Animate::create(animation)));
+  frames(13);
+  EXPECT_EQ(looping->getTextureRect().origin.x, 0.0f);
+  frames(3);
+  EXPECT_EQ(looping->getTextureRect().origin.x, 10.0f);
+
+  // No frames, or no delay: done in the first step; what follows runs in the same frame.
+  Animation* none = Animation::createWithSpriteFrames(Array::create(), 1.0f / 12);
+  Animation* instant = Animation::createWithSpriteFrames(list, 0);
+  Probe* probe = onStage(Probe::make());
+  Sprite* still = onStage(Sprite::create());
+  still->setTextureRect(Rect(99, 0, 1, 1));
+  still->runAction(Sequence::createWithTwoActions(
+      Animate::create(none), CallFunc::create(probe, callfunc_selector(Probe::mark))));
+  Sprite* jumping = onStage(Sprite::create());
+  jumping->runAction(Animate::create(instant));
+  const unsigned long first = director()->getTotalFrames() + 1;
+  frames(1);
+  EXPECT_EQ(probe->calls, std::vector<unsigned long>{first});
+  EXPECT_EQ(still->getTextureRect().origin.x, 99.0f);
+  EXPECT_EQ(jumping->getTextureRect().origin.x, 30.0f);
+  EXPECT_EQ(jumping->numberOfRunningActions(), 0u);
+
+  // A node that is no sprite only waits; a null animation makes no action.
+  Node* plain = onStage(Node::create());
+  plain->runAction(Animate::create(animation));
+  frames(11);
+  EXPECT_EQ(plain->numberOfRunningActions(), 1u);
+  frames(1);
+  EXPECT_EQ(plain->numberOfRunningActions(), 0u);
+  EXPECT_EQ(Animate::create(nullptr), nullptr);
+  animation->release();
+  list->release();
+}
+
+// The battle effects' sequences end in the frame their times add up to: the damage-bonus banner
+// (ticks of 0.03 s as single-precision products) and the attack effects, whose last call-back
+// removes the effect that holds the animated sprite; without frames it goes after its delay.
+TEST_F(ActionsTest, BattleEffectSequencesEndInTheirFrame) {
+  const float tick = 0.03f;
+  for (int count : {0, 1, 2}) {
+    SCOPED_TRACE(count);
+    Probe* banner = onStage(Probe::make());
+    banner->setPosition(-100, 250);
+    banner->runAction(Sequence::create(
+        {DelayTime::create(count * 5 * tick),
+         Spawn::createWithTwoActions(MoveBy::create(5 * tick, Point(100, 0)),
+                                     FadeIn::create(10 * tick)),
+         DelayTime::create(0.9f - count * 3 * tick),
+         Spawn::createWithTwoActions(MoveTo::create(5 * tick, Point(-10, 250)),
+                                     FadeOut::create(3 * tick))}));
+    const int end = std::vector<int>{81, 85, 89}[count];  // 1.35, 1.41, 1.47 s
+    frames(end - 1);
+    EXPECT_EQ(banner->numberOfRunningActions(), 1u);
+    frames(1);
+    EXPECT_EQ(banner->numberOfRunningActions(), 0u);
+    EXPECT_EQ(banner->getPosition(), Point(-10, 250));
+    EXPECT_EQ(banner->getOpacity(), 0);
+    banner->removeFromParent();
+  }
+
+  for (int frameCount : {3, 0}) {
+    SCOPED_TRACE(frameCount);
+    int deaths = 0;
+    Probe* effect = onStage(Probe::make());
+    effect->deaths = &deaths;
+    Animation* animation = Animation::create();
+    animation->setDelayPerUnit(1.0f / 12);
+    for (int i = 0; i < frameCount; ++i) {
+      animation->addSpriteFrame(SpriteFrame::createWithTexture(nullptr, Rect(i * 8.0f, 0, 8, 8)));
+    }
+    Sprite* sprite = Sprite::create();
+    effect->addChild(sprite);
+    sprite->runAction(
+        Sequence::create({DelayTime::create(0.5f), Animate::create(animation),
+                          CallFunc::create(effect, callfunc_selector(Probe::removeSelf))}));
+    AutoreleasePool::getInstance()->clear();  // the scene holds the effect, the effect the sprite
+    const int end = frameCount ? 45 : 30;      // 0.5 + 3/12 s, or the delay alone
+    frames(end - 1);
+    EXPECT_EQ(deaths, 0);
+    if (frameCount) {
+      EXPECT_EQ(sprite->getTextureRect().origin.x, 16.0f);
+    }
+    frames(1);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+  }
 }
 
 }  // namespace
