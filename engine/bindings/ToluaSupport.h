@@ -10,8 +10,9 @@
 //   argument other than self raises an error instead of reaching native code as null (as
 //   self it gives tolua++'s "invalid 'self'" error);
 // - std::string arguments and results keep embedded zero bytes;
-// - ScriptHandler arguments turn a Lua function into a handler id of the Lua engine (0 for
-//   nil), results push the handler's function;
+// - ScriptHandler arguments turn a Lua function into a handler id of the Lua engine; nil is
+//   refused (expected "value") and so is any other non-function (expected "[not function]"),
+//   an absent optional one gives 0; results push the handler's function;
 // - delete (from Lua, or by the collector) empties the object's Lua value and drops the
 //   collector's claim, so an object is never deleted twice.
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
+#include <tolua++.h>
 
 #include <string>
 
@@ -63,13 +64,25 @@ TEST_F(ToluaHookTest, ScriptHandlerArgumentsBecomeHandlerIds) {
   EXPECT_EQ(run("return rawequal(probe:getHandlerFunction(), triple)"), 1);
   run("probe:setHandler(function() return 1 end)");
   EXPECT_GT(probe->getHandler(), handler) << "every function gets a new id";
-  run("probe:setHandler(nil)");
-  EXPECT_EQ(probe->getHandler(), 0);
+  int kept = probe->getHandler();
+  // nil, a non-function and nothing at all are refused; the handler stays
+  const struct {
+    const char* call;
+    const char* argument;
+  } refused[] = {
+      {"probe:setHandler(nil)", "argument #2 is 'nil'; 'value' expected."},
+      {"probe:setHandler(5)", "argument #2 is 'number'; '[not function]' expected."},
+      {"probe:setHandler({})", "argument #2 is 'table'; '[not function]' expected."},
+      {"probe:setHandler()", "argument #2 is '[no object]'; '[not function]' expected."},
+  };
+  for (const auto& c : refused) {
+    std::string err = error(c.call);
+    EXPECT_NE(err.find(std::string("error in function 'setHandler'.\n     ") + c.argument), std::string::npos)
+        << c.call << ": " << err;
+  }
+  EXPECT_EQ(probe->getHandler(), kept);
+  probe->setHandler(0);
   EXPECT_EQ(run("return probe:getHandlerFunction() == nil"), 1);
-  std::string err = error("probe:setHandler(5)");
-  EXPECT_NE(err.find("error in function 'setHandler'.\n     argument #2 is 'number'; 'function' expected."),
-            std::string::npos)
-      << err;
 }
 
 TEST_F(ToluaHookTest, StdStringsKeepZeroBytes) {
