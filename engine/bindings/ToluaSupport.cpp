@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/lua/ToluaObjectMaps.h"
@@ -79,6 +80,11 @@ void toluaForget(lua_State* L, void* object) {
     }
   }
   toluaDropCollectorClaim(L, object);
+}
+
+void toluaReleaseScriptClaim(Ref* object) {
+  if (!object || AutoreleasePool::getInstance()->contains(object)) return;
+  object->release();
 }
 
 std::string toluaToCppString(lua_State* L, int narg, const char* def) {

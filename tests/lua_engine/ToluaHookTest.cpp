@@ -129,4 +129,55 @@ TEST_F(ToluaHookTest, DeleteAndTheCollectorFreeAValueOnce) {
   EXPECT_EQ(ProbeValue::liveCount(), before);
 }
 
+// delete and the collector of an engine object drop the script's claim only: an object that a
+// native holder retains lives on (its Lua value is emptied), the last holder frees it.
+TEST_F(ToluaHookTest, DeleteOfAnEngineObjectDropsOnlyTheScriptsClaim) {
+  int before = BindingProbe::liveCount();
+  // alone, delete frees it at once
+  run("local p = BindingProbe:new() p:delete()");
+  EXPECT_EQ(BindingProbe::liveCount(), before);
+
+  // retained by a native holder: delete empties the value, the holder frees it
+  run("held = BindingProbe:new()");
+  lua_getglobal(L, "held");
+  auto* held = static_cast<BindingProbe*>(tolua_tousertype(L, -1, nullptr));
+  lua_pop(L, 1);
+  held->retain();
+  run("held:delete()");
+  EXPECT_EQ(BindingProbe::liveCount(), before + 1);
+  EXPECT_EQ(held->retainCount(), 1u);
+  EXPECT_NE(error("held:setText('x')").find("invalid 'self' in function 'setText'"), std::string::npos);
+  held->release();
+  EXPECT_EQ(BindingProbe::liveCount(), before);
+
+  // new_local collected while retained: the same
+  run("local p = BindingProbe:new_local() kept = p");
+  lua_getglobal(L, "kept");
+  auto* kept = static_cast<BindingProbe*>(tolua_tousertype(L, -1, nullptr));
+  lua_pop(L, 1);
+  kept->retain();
+  run("kept = nil");
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(BindingProbe::liveCount(), before + 1);
+  kept->release();
+  EXPECT_EQ(BindingProbe::liveCount(), before);
+
+  // an autoreleased object deleted from Lua is left to the pool: freed once, at the drain
+  run("local p = BindingProbe:create() p:delete()");
+  EXPECT_EQ(BindingProbe::liveCount(), before + 1);
+  engine::AutoreleasePool::getInstance()->clear();
+  EXPECT_EQ(BindingProbe::liveCount(), before);
+}
+
+// A collector handed an emptied value (a deleted or destroyed object) does nothing and raises
+// nothing: collectors run inside whatever allocation triggers a collection.
+TEST_F(ToluaHookTest, CollectorsNeverRaise) {
+  EXPECT_EQ(error("local p = BindingProbe:new() local collect = rawget(getmetatable(p), '.collector')"
+                  " p:delete() collect(p)"
+                  " local v = ProbeValue:new(1) collect = rawget(getmetatable(v), '.collector')"
+                  " v:delete() collect(v)"),
+            "<no error>");
+}
+
 }  // namespace
