@@ -87,6 +87,37 @@ void toluaReleaseScriptClaim(Ref* object) {
   object->release();
 }
 
+void toluaForgetObject(lua_State* L, void* object, const char* type) {
+  if (!object) return;
+  int top = lua_gettop(L);
+  // the address-to-value map of the type's class tree, else the global one
+  bool haveMap = false;
+  luaL_getmetatable(L, type);
+  if (lua_istable(L, -1)) {
+    lua_pushstring(L, "tolua_ubox");
+    lua_rawget(L, -2);
+    haveMap = lua_istable(L, -1);
+  }
+  if (!haveMap) {
+    lua_pushstring(L, "tolua_ubox");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+  }
+  if (lua_istable(L, -1)) {
+    lua_pushlightuserdata(L, object);
+    lua_rawget(L, -2);
+    if (lua_type(L, -1) == LUA_TUSERDATA) {
+      void** slot = static_cast<void**>(lua_touserdata(L, -1));
+      if (*slot == object) *slot = nullptr;
+      lua_pop(L, 1);
+      lua_pushlightuserdata(L, object);
+      lua_pushnil(L);
+      lua_rawset(L, -3);
+    }
+  }
+  lua_settop(L, top);
+  toluaDropCollectorClaim(L, object);
+}
+
 std::string toluaToCppString(lua_State* L, int narg, const char* def) {
   if (lua_gettop(L) < (narg < 0 ? -narg : narg)) return def ? std::string(def) : std::string();
   size_t len = 0;
@@ -125,4 +156,11 @@ int tolua_toscripthandler(lua_State* L, int lo, int def) {
 
 void tolua_pushscripthandler(lua_State* L, int handler) {
   if (!engine::LuaEngine::pushFunctionByHandler(L, handler)) lua_pushnil(L);
+}
+
+int tolua_isscripttext(lua_State* L, int lo, int def, tolua_Error* err) { return tolua_isstring(L, lo, def, err); }
+
+const char* tolua_toscripttext(lua_State* L, int lo, const char* def) {
+  const char* text = lua_gettop(L) < (lo < 0 ? -lo : lo) ? def : lua_tostring(L, lo);
+  return text != nullptr ? text : "";
 }

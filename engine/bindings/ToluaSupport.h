@@ -13,6 +13,8 @@
 // - ScriptHandler arguments turn a Lua function into a handler id of the Lua engine; nil is
 //   refused (expected "value") and so is any other non-function (expected "[not function]"),
 //   an absent optional one gives 0; results push the handler's function;
+// - ScriptText arguments are checked as strings and never reach native code as null: nil gives
+//   the empty text;
 // - delete (from Lua, or by the collector) empties the object's Lua value and drops the
 //   collector's claim, so an object is never deleted twice; an engine object loses only the
 //   script's claim (see toluaDelete).
@@ -29,6 +31,8 @@
 
 // A Lua function held by the Lua engine, by handler id (see LuaEngine::registerHandler).
 typedef int ScriptHandler;
+// A text argument that is never null: nil gives the empty text.
+typedef const char* ScriptText;
 
 namespace engine {
 
@@ -36,6 +40,10 @@ void toluaPushUsertype(lua_State* L, void* value, const char* type);
 void* toluaToUsertype(lua_State* L, int narg, void* def);
 // Empties the Lua value of a native object that is about to be deleted (see above).
 void toluaForget(lua_State* L, void* object);
+// The same for an object whose value is not on the stack (a shared instance that a static
+// destroy function removes): its value of the class tree of type is emptied and the
+// collector's claim dropped. Nothing for null or an object that has no value.
+void toluaForgetObject(lua_State* L, void* object, const char* type);
 
 std::string toluaToCppString(lua_State* L, int narg, const char* def);
 void toluaPushCppString(lua_State* L, const std::string& value);
@@ -65,6 +73,9 @@ inline void toluaDelete(lua_State* L, T* object) {
 int tolua_isscripthandler(lua_State* L, int lo, int def, tolua_Error* err);
 int tolua_toscripthandler(lua_State* L, int lo, int def);
 void tolua_pushscripthandler(lua_State* L, int handler);
+
+int tolua_isscripttext(lua_State* L, int lo, int def, tolua_Error* err);
+const char* tolua_toscripttext(lua_State* L, int lo, const char* def);
 
 #undef Mtolua_delete
 #define Mtolua_delete(EXP) engine::toluaDelete(tolua_S, EXP)

@@ -5,6 +5,11 @@
 _basic['ScriptHandler'] = 'scripthandler'
 _basic_ctype.scripthandler = 'int'
 
+-- ScriptText: a text argument (checked like a string) for which nil is the empty text; plain
+-- character-pointer arguments receive null for nil.
+_basic['ScriptText'] = 'scripttext'
+_basic_ctype.scripttext = 'const char*'
+
 -- Class values: engine objects keep one Lua value per object (emptied when the object is
 -- destroyed); destroyed objects given as arguments raise an error.
 local base_get_push_function = get_push_function
