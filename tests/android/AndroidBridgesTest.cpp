@@ -342,7 +342,7 @@ TEST_F(LocalPush, ScriptItemsTakeTheDefaultsAndTruncatedNumbers) {
   tolua_Velmor_open(L);
   lua_settop(L, 0);
   runLua(
-      "local h = LocalPushHelper:getInstance()\n"
+      "local h = Kestro.LocalPushHelper:getInstance()\n"
       "h:addItem(5, 'a', 'b', 100)\n"
       "h:addItem(6.9, 'c', 'd', 4000000000.7, true, 3.8)\n"
       "h:setPushTime(3600.9, 7200.2)");

@@ -60,12 +60,12 @@ checkError(function() keypad:setKeyBackScriptHandler(nil) end,
 keypad:unregisterWithKeypadDispatcher()
 
 -- Local notifications: the day window in UTC, the rebuild calls the script, items by id.
-checkEquals(PushItem.REPEAT_NONE, 0)
-checkEquals(PushItem.REPEAT_MINUTE, 1)
-checkEquals(PushItem.REPEAT_HOUR, 2)
-checkEquals(PushItem.REPEAT_DAY, 3)
-checkEquals(PushItem.REPEAT_WEEK, 4)
-local push = LocalPushHelper:getInstance()
+checkEquals(Kestro.PushItem.REPEAT_NONE, 0)
+checkEquals(Kestro.PushItem.REPEAT_MINUTE, 1)
+checkEquals(Kestro.PushItem.REPEAT_HOUR, 2)
+checkEquals(Kestro.PushItem.REPEAT_DAY, 3)
+checkEquals(Kestro.PushItem.REPEAT_WEEK, 4)
+local push = Kestro.LocalPushHelper:getInstance()
 checkEquals(push:getIsOpenLocalPush(), true)
 checkEquals(push:getIsEnterForeground(), true)
 local day = 1798243200  -- 2026-12-26 00:00:00 UTC
@@ -80,8 +80,8 @@ checkEquals(push:checkTime(day + 36000), false)
 local rebuilds = 0
 function __CPPCALL__addAllLocalPushNotifications()
   rebuilds = rebuilds + 1
-  local helper = LocalPushHelper:getInstance()
-  helper:addItem(2, "战斗", "体力已满", day + 30000, true, PushItem.REPEAT_DAY)
+  local helper = Kestro.LocalPushHelper:getInstance()
+  helper:addItem(2, "战斗", "体力已满", day + 30000, true, Kestro.PushItem.REPEAT_DAY)
   helper:addItem(1, "a", "b", day + 50000)
 end
 push:start()
@@ -93,15 +93,15 @@ push:setIsEnterForeground(false)
 checkEquals(push:getIsEnterForeground(), false)
 push:setIsEnterForeground(true)
 
-LocalPushHelper:destroyInstance()
-local fresh = LocalPushHelper:getInstance()
+Kestro.LocalPushHelper:destroyInstance()
+local fresh = Kestro.LocalPushHelper:getInstance()
 checkEquals(fresh:getIsOpenLocalPush(), true, "a new singleton after destroyInstance")
-local own = LocalPushHelper:new()
+local own = Kestro.LocalPushHelper:new()
 checkEquals(own:checkTime(day + 36000), true, "a separate instance with the starting window")
 own:delete()
 checkError(function() own:getIsOpenLocalPush() end, "invalid 'self'")
 do
-  local collected = LocalPushHelper:new_local()
+  local collected = Kestro.LocalPushHelper:new_local()
   collected:addItem(1, "x", "y", 1)
 end
 collectgarbage()
