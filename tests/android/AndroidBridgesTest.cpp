@@ -18,6 +18,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/FileUtilsAndroid.h"
+#include "engine/lua/LuaEngine.h"
 #include "engine/input/KeyDispatcher.h"
 
 using ::testing::ElementsAre;
@@ -111,6 +113,19 @@ TEST_F(AndroidBridges, OpenDownloadUrlPicksTheAndroidMethodByTheFlag) {
   EXPECT_THAT(android_side::calls(),
               ElementsAre("downloadApk https://dl.example/v2.apk",
                           "downloadAndUninstall https://dl.example/v3.apk?x=1&y=中"));
+}
+
+// The engine's Android file utilities, as a script reaches them: the Java helper's
+// cleanApplicationData runs once per call.
+TEST_F(AndroidBridges, CleanApplicationDataReachesTheJavaHelper) {
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  engine::openEngineBindings(L);
+  tolua_Velmor_open(L);
+  lua_settop(L, 0);
+  runLua("tolua.cast(engine.FileUtils:getInstance(), 'FileUtilsAndroid'):cleanApplicationData()");
+  EXPECT_THAT(android_side::calls(), ElementsAre("cleanApplicationData"));
+  static_cast<engine::FileUtilsAndroid*>(engine::FileUtils::getInstance())->cleanApplicationData();
+  EXPECT_THAT(android_side::calls(), ElementsAre("cleanApplicationData", "cleanApplicationData"));
 }
 
 class Keypad : public AndroidBridges {
