@@ -164,3 +164,25 @@ const char* tolua_toscripttext(lua_State* L, int lo, const char* def) {
   const char* text = lua_gettop(L) < (lo < 0 ? -lo : lo) ? def : lua_tostring(L, lo);
   return text != nullptr ? text : "";
 }
+
+int tolua_isscriptbytes(lua_State* L, int lo, int def, tolua_Error* err) { return tolua_isstring(L, lo, def, err); }
+
+ScriptBytes tolua_toscriptbytes(lua_State* L, int lo, int /*def*/) {
+  ScriptBytes bytes;
+  bytes.index = lua_gettop(L) < (lo < 0 ? -lo : lo) ? 0 : (lo < 0 ? lua_gettop(L) + lo + 1 : lo);
+  size_t size = 0;
+  const char* data = bytes.index != 0 ? lua_tolstring(L, bytes.index, &size) : nullptr;
+  if (data) {
+    bytes.data = data;
+    bytes.size = size;
+  }
+  return bytes;
+}
+
+void tolua_pushscriptbytes(lua_State* L, const ScriptBytes& bytes) {
+  if (bytes.index != 0 && lua_type(L, bytes.index) == LUA_TSTRING) {
+    lua_pushvalue(L, bytes.index);
+  } else {
+    lua_pushlstring(L, bytes.data, bytes.size);
+  }
+}

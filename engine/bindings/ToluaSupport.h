@@ -15,6 +15,8 @@
 //   an absent optional one gives 0; results push the handler's function;
 // - ScriptText arguments are checked as strings and never reach native code as null: nil gives
 //   the empty text;
+// - ScriptBytes arguments are the bytes of a Lua string in place (no copy, zero bytes kept); as
+//   a reference parameter the very same Lua string is handed back;
 // - delete (from Lua, or by the collector) empties the object's Lua value and drops the
 //   collector's claim, so an object is never deleted twice; an engine object loses only the
 //   script's claim (see toluaDelete).
@@ -33,6 +35,12 @@
 typedef int ScriptHandler;
 // A text argument that is never null: nil gives the empty text.
 typedef const char* ScriptText;
+// The bytes of a Lua string argument where Lua keeps them, valid during the call (nil: none).
+struct ScriptBytes {
+  const char* data = "";
+  size_t size = 0;
+  int index = 0;  // the argument's stack index
+};
 
 namespace engine {
 
@@ -76,6 +84,11 @@ void tolua_pushscripthandler(lua_State* L, int handler);
 
 int tolua_isscripttext(lua_State* L, int lo, int def, tolua_Error* err);
 const char* tolua_toscripttext(lua_State* L, int lo, const char* def);
+
+int tolua_isscriptbytes(lua_State* L, int lo, int def, tolua_Error* err);
+ScriptBytes tolua_toscriptbytes(lua_State* L, int lo, int def);
+// Pushes the argument's own Lua string again (the empty string for nil).
+void tolua_pushscriptbytes(lua_State* L, const ScriptBytes& bytes);
 
 #undef Mtolua_delete
 #define Mtolua_delete(EXP) engine::toluaDelete(tolua_S, EXP)

@@ -46,6 +46,8 @@ const unsigned char* bytesOf(const char* data) {
 
 }  // namespace
 
+std::string md5Text(ScriptBytes& text) { return zef::codec::MD5::md5(text.data, text.size); }
+
 std::string md5Bytes(lua_State* L, const char* bytes, double length) {
   const size_t n = checkedLength(L, length, "#ferror in function 'md5'.");
   return zef::codec::MD5::md5(bytesOf(bytes), n);

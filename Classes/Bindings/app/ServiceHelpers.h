@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/String.h"
+#include "engine/bindings/ToluaSupport.h"
 
 struct lua_State;
 
@@ -17,6 +18,8 @@ class CQVCurl;
 
 namespace bindings {
 
+// zef.codec.MD5:md5(text): the digest of the Lua string's bytes, read in place.
+std::string md5Text(ScriptBytes& text);
 // zef.codec.MD5:md5(bytes, length): the digest of the first length bytes of the Lua string
 // (argument 2). A length below 0 or past the string's end raises the argument error of 'md5'
 // at argument 3; no byte outside the string is read.
