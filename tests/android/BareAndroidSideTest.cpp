@@ -13,6 +13,8 @@
 #include "Classes/net/XDevice.h"
 #include "Classes/net/XNetwork.h"
 #include "TestSupport.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/FileUtilsAndroid.h"
 #include "engine/input/KeyDispatcher.h"
 #include "platform/JavaVirtualMachine.h"
 #include "platform/JniHelper.h"
@@ -95,6 +97,13 @@ TEST_F(BareAndroidSide, RequestsAreSkipped) {
   ASSERT_NE(bridge.setLogUploadUrl, nullptr);
   bridge.setLogUploadUrl("http://127.0.0.1/log");
   bridge.onNativeCrashed();
+}
+
+// Without the engine's Java helper class, clearing the application's data does nothing.
+TEST_F(BareAndroidSide, CleanApplicationDataWithoutTheHelperDoesNothing) {
+  auto* files = static_cast<engine::FileUtilsAndroid*>(engine::FileUtils::getInstance());
+  files->cleanApplicationData();
+  files->cleanApplicationData();
 }
 
 TEST_F(BareAndroidSide, BackKeyWithoutExitGameKeepsTheGame) {

@@ -138,15 +138,34 @@ TEST_F(HttpBindings, DownloaderFromScripts) {
   EXPECT_EQ(readFile(path), "script get");
 }
 
+// curl_post takes a handler id the script already holds: the downloader reports to it and
+// leaves it registered, where the handlers of curl_get go after their report.
+TEST_F(HttpBindings, CurlPostLeavesTheScriptsHandlerAlone) {
+  writeFile(s_nginx->www("p.txt"), "posted");
+  int handler = LuaProbe::handler("return function(code, key) events[#events + 1] = {code = code, key = key} end");
+  ASSERT_GT(handler, 0);
+  ASSERT_EQ(lua("qv.CQVCurl:instance():curl_post('" + s_nginx->url("/missing") + "', 'a=1', " +
+                std::to_string(handler) + ", 'tag')"),
+            "");
+  ASSERT_TRUE(pumpFrames([] { return LuaProbe::num("#events") >= 1; }));
+  lua_State* L = LuaProbe::state();
+  ASSERT_TRUE(engine::LuaEngine::pushFunctionByHandler(L, handler)) << "the script's handler stays";
+  lua_pop(L, 1);
+  engine::LuaEngine::getInstance()->removeHandler(handler);
+}
+
 TEST_F(HttpBindings, ThreadBaseFromScripts) {
-  ASSERT_EQ(lua("local t = ThreadBase:new()\n"
+  // no delete: objects are freed by the collector (the virtual destructor waits for the thread)
+  ASSERT_EQ(lua("local t = ThreadBase:new_local()\n"
                 "idle = t:ThreadRunning()\n"
                 "t:LaunchThread(); t:WaitThread()\n"
                 "ended = t:ThreadRunning()\n"
-                "t:delete()\n"
-                "local c = ThreadBase()\n"  // collected: its destructor waits for the thread
+                "noDelete = ThreadBase.delete == nil\n"
+                "t = nil\n"
+                "local c = ThreadBase()\n"
                 "c:LaunchThread(); c = nil; collectgarbage()"),
             "");
+  EXPECT_EQ(LuaProbe::str("tostring(noDelete)"), "true");
   EXPECT_EQ(LuaProbe::str("tostring(idle)"), "false");
   EXPECT_EQ(LuaProbe::str("tostring(ended)"), "false");
 }
