@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/App/Startup/NetworkServices.h"
 #include "Classes/Bindings/tolua_Velmor.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/bindings/EngineBindings.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   lua_State* L = luaEngine->getLuaState();
   engine::openEngineBindings(L);
   tolua_Velmor_open(L);
+  NetworkServices::install();  // as the application object does at start-up
   luaEngine->addSearchPath(directoryOf(file).c_str());
 
   lua_newtable(L);

@@ -26,8 +26,9 @@ enum ManVsMachineHardLevel_t {
 
 // Application-wide switches and ids that the scripts set for the current screen and battle and
 // that the battle logic reads, and a few services: account data from the scripts, a random
-// battle map, the package download, the continuation of the start-up unpack. It also holds the
-// state of the log upload. Main thread, except the log upload state (guarded by the log lock).
+// battle map, the package download, the continuation of the start-up unpack. Its log upload
+// operations and state are the log upload's (LogUpload). Main thread, except the log upload
+// state (guarded by the log lock).
 class AppHelper : public engine::Ref {
  public:
   static constexpr int kLogBufferSize = 5242880;
@@ -69,17 +70,17 @@ class AppHelper : public engine::Ref {
   // start-up set it).
   void appUnCompressCallback(engine::Ref* message);
 
-  // Log upload state.
-  std::recursive_mutex& getLogLock() { return m_logLock; }
-  bool isUploadInFlight() const { return m_isUploading; }
-  void setUploadInFlight(bool inFlight) { m_isUploading = inFlight; }
-  char* getLogBuffer() { return m_logBuffer; }
-  int getBufferedLength() const { return m_bufferedLength; }
-  void setBufferedLength(int length) { m_bufferedLength = length; }
-  int getUploadLevel() const { return m_uploadLevel; }
-  void setUploadLevel(int level) { m_uploadLevel = level; }
+  // Log upload state (LogUpload's, under the log lock).
+  std::recursive_mutex& getLogLock();
+  bool isUploadInFlight();
+  void setUploadInFlight(bool inFlight);
+  char* getLogBuffer();
+  int getBufferedLength();
+  void setBufferedLength(int length);
+  int getUploadLevel();
+  void setUploadLevel(int level);
 
-  // Log upload operations (see LogUpload, which keeps its state here, under the log lock).
+  // Log upload operations (see LogUpload).
   void openLogUpload(const char* url, int level);
   void setLogLevel(int level);
   static int LogUploadInfo(const char* text);
@@ -112,12 +113,7 @@ class AppHelper : public engine::Ref {
 
  private:
   bool m_isStandAloneVersion = false;
-  bool m_isUploading = false;
-  char m_logBuffer[kLogBufferSize] = {};
-  int m_bufferedLength = 0;
   UncompressListener* m_application = nullptr;
-  int m_uploadLevel = -1;
-  std::recursive_mutex m_logLock;
 };
 
 // Scales a node laid out for 960 x 640 so that it covers the whole screen (the ratio of the
