@@ -172,17 +172,19 @@ int LuaEngine::callAndConvert(int base, int numArgs) {
   return result;
 }
 
+int LuaEngine::toInteger(double d) {
+  if (d > -2147483649.0 && d < 2147483648.0) return static_cast<int>(d);  // truncates
+  if (!std::isfinite(d)) return 0;  // NaN and infinities
+  // truncate, then keep the low 32 bits (two's complement)
+  double r = std::fmod(std::trunc(d), 4294967296.0);
+  if (r < 0) r += 4294967296.0;
+  return static_cast<int32_t>(static_cast<uint32_t>(r));
+}
+
 int LuaEngine::resultOf(lua_State* L, int index) {
   switch (lua_type(L, index)) {
-    case LUA_TNUMBER: {
-      double d = lua_tonumber(L, index);
-      if (d > -2147483649.0 && d < 2147483648.0) return static_cast<int>(d);  // truncates
-      if (!std::isfinite(d)) return 0;
-      // truncate, then keep the low 32 bits (two's complement)
-      double r = std::fmod(std::trunc(d), 4294967296.0);
-      if (r < 0) r += 4294967296.0;
-      return static_cast<int32_t>(static_cast<uint32_t>(r));
-    }
+    case LUA_TNUMBER:
+      return toInteger(lua_tonumber(L, index));
     case LUA_TBOOLEAN:
       return lua_toboolean(L, index) ? 1 : 0;
     default:

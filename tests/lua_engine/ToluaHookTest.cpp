@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
+#include <tolua++.h>
 
 #include <string>
 
@@ -114,6 +115,39 @@ TEST_F(ToluaHookTest, DeleteAndTheCollectorFreeAValueOnce) {
   EXPECT_NE(error("return owned.value + 1").find("invalid 'self' in accessing variable 'value'"),
             std::string::npos);
   EXPECT_EQ(ProbeValue::liveCount(), before);
+}
+
+// Numbers reach integer parameters and fields truncated toward zero with the low 32 bits kept;
+// NaN and infinities give 0 (a plain cast of these would be undefined).
+TEST_F(ToluaHookTest, NumbersReachIntegersTruncatedToTheirLow32Bits) {
+  struct Case {
+    const char* number;
+    int asInt;
+    unsigned int asUnsigned;
+  } cases[] = {
+      {"7.9", 7, 7u},
+      {"-2.9", -2, 4294967294u},
+      {"4294967297", 1, 1u},
+      {"2147483648", -2147483647 - 1, 2147483648u},
+      {"-1", -1, 4294967295u},
+      {"-4294967297.5", -1, 4294967295u},
+      {"0/0", 0, 0u},
+      {"1/0", 0, 0u},
+      {"-1/0", 0, 0u},
+  };
+  for (const Case& c : cases) {
+    std::string n = c.number;
+    run("v = ProbeValue:new_local(" + n + ") v.count = " + n);
+    lua_getglobal(L, "v");
+    auto* value = static_cast<ProbeValue*>(tolua_tousertype(L, -1, nullptr));
+    lua_settop(L, 0);
+    ASSERT_NE(value, nullptr) << n;
+    EXPECT_EQ(value->value, c.asInt) << n << " as an int parameter";
+    EXPECT_EQ(value->count, c.asUnsigned) << n << " as an unsigned field";
+    run("v.value = " + n);
+    EXPECT_EQ(value->value, c.asInt) << n << " as an int field";
+  }
+  run("v = nil");
 }
 
 }  // namespace
