@@ -86,9 +86,40 @@ struct Transfer {
   BodyPlan plan = BodyPlan::kAppend;
 };
 
+// Decides once what the body of a transfer into a file is; a restart empties the file. False
+// when the file cannot be emptied.
+bool planTransfer(Transfer* t) {
+  if (t->planned) return true;
+  t->planned = true;
+  t->plan = zef::net::planBody(t->answer, t->resumeFrom, t->haveRecord ? &t->record : nullptr);
+  if (t->plan == BodyPlan::kRestart) {
+    // The server sent the whole file instead of the rest: the file starts over.
+    if (fflush(t->file) != 0 || ftruncate(fileno(t->file), 0) != 0) return false;
+    t->resumeFrom = 0;
+    t->request->resetBaseFileSize();
+  }
+  if (t->plan == BodyPlan::kAppend || t->plan == BodyPlan::kRestart) {
+    ResumeRecord record;
+    record.length = t->answer.remoteLength();
+    record.validator = t->answer.validator();
+    record.save(t->request->getSaveTo());
+  }
+  return true;
+}
+
 size_t onHeader(char* data, size_t size, size_t count, void* userp) {
-  static_cast<Transfer*>(userp)->answer.parseHeaderLine(data, size * count);
-  return size * count;
+  Transfer* t = static_cast<Transfer*>(userp);
+  const size_t bytes = size * count;
+  t->answer.parseHeaderLine(data, bytes);
+  // At the end of a final answer's headers (not an interim or redirecting one), the file is
+  // planned: a whole file answering a resumed request starts the file over even when its body
+  // is empty.
+  const bool endOfHeaders = bytes <= 2 && (bytes == 0 || data[0] == '\r' || data[0] == '\n');
+  const long status = t->answer.status;
+  if (t->file && endOfHeaders && status >= 200 && (status < 300 || status >= 400)) {
+    if (!planTransfer(t)) return 0;  // aborts the transfer
+  }
+  return bytes;
 }
 
 size_t onBody(char* data, size_t size, size_t count, void* userp) {
@@ -99,22 +130,7 @@ size_t onBody(char* data, size_t size, size_t count, void* userp) {
     t->response->getResponseData()->insert(t->response->getResponseData()->end(), data, data + bytes);
     return bytes;
   }
-  if (!t->planned) {
-    t->planned = true;
-    t->plan = zef::net::planBody(t->answer, t->resumeFrom, t->haveRecord ? &t->record : nullptr);
-    if (t->plan == BodyPlan::kRestart) {
-      // The server sent the whole file instead of the rest: the file starts over.
-      if (fflush(t->file) != 0 || ftruncate(fileno(t->file), 0) != 0) return 0;
-      t->resumeFrom = 0;
-      t->request->resetBaseFileSize();
-    }
-    if (t->plan == BodyPlan::kAppend || t->plan == BodyPlan::kRestart) {
-      ResumeRecord record;
-      record.length = t->answer.remoteLength();
-      record.validator = t->answer.validator();
-      record.save(t->request->getSaveTo());
-    }
-  }
+  if (!planTransfer(t)) return 0;
   switch (t->plan) {
     case BodyPlan::kAppend:
     case BodyPlan::kRestart:
