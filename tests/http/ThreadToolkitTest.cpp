@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,23 @@ class SelfDeleting : public ThreadBase {
   std::atomic<bool>* m_gone;
 };
 
+// Its CleanUp writes its own members, which its destructor frees.
+class CleaningThread : public ThreadBase {
+ public:
+  std::vector<std::string> log;
+
+ protected:
+  void* Execute() override {
+    log.push_back("executed");
+    return nullptr;
+  }
+  void CleanUp() override {
+    std::this_thread::yield();  // a waiter released too early would be deleting the object now
+    log.push_back("cleaned");
+    log.assign(64, std::string(32, 'c'));
+  }
+};
+
 }  // namespace
 
 TEST(ThreadToolkit, WaitWithoutLaunchReturnsAtOnce) {
@@ -88,6 +107,16 @@ TEST(ThreadToolkit, DestructorWaitsForTheThread) {
     ThreadBase* t = new ThreadBase();
     t->LaunchThread();
     delete t;  // must not race the thread's last steps (checked under the sanitizers)
+  }
+}
+
+TEST(ThreadToolkit, WaitCoversCleanUpSoTheOwnerMayDeleteADerivedObject) {
+  for (int i = 0; i < 50; ++i) {
+    auto* t = new CleaningThread();
+    t->LaunchThread();
+    t->WaitThread();
+    EXPECT_EQ(t->log.size(), 64u) << "CleanUp has returned";
+    delete t;  // the derived members go first (checked under the sanitizers)
   }
 }
 
