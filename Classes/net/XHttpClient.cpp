@@ -33,8 +33,9 @@ struct XHttpClient::State {
   std::atomic<int> pending{0};
   std::mutex responseMutex;
   std::deque<XHttpResponse*> responses;
-  // Requests the worker dropped: released on the main thread (a script may own them).
-  std::vector<XHttpRequest*> dropped;
+  // Queued transfers the worker dropped: released on the main thread (a script may own their
+  // requests).
+  std::vector<XHttpResponse*> dropped;
 
   // The last owner may be a worker that outlived its client (destroyInstance lets a running
   // transfer finish): what it left behind is released on the main thread, as scripts may own it.
@@ -56,14 +57,16 @@ struct XHttpClient::Worker {
   std::shared_ptr<State> state;
   std::unique_ptr<Semaphore> semaphore;
   std::mutex requestMutex;
-  std::deque<XHttpRequest*> requests;
+  // Each queued transfer's response, made on the main thread with its request: the worker
+  // fills it and touches no reference count.
+  std::deque<XHttpResponse*> requests;
   std::atomic<bool> quit{false};
   std::atomic<bool> retired{false};
   char errorText[CURL_ERROR_SIZE] = {0};  // one buffer for every transfer of this worker
 
   void run();
   void retire();
-  XHttpResponse* perform(XHttpRequest* request);
+  void perform(XHttpRequest* request, XHttpResponse* response);
   void performOnce(XHttpRequest* request, XHttpResponse* response, const std::string& saveTo, bool firstRound,
                    bool* startOver);
 };
@@ -169,7 +172,7 @@ XHttpClient::~XHttpClient() {
   std::lock_guard<std::mutex> lock(m_state->responseMutex);
   for (XHttpResponse* r : m_state->responses) r->release();
   m_state->responses.clear();
-  for (XHttpRequest* r : m_state->dropped) r->release();
+  for (XHttpResponse* r : m_state->dropped) r->release();
   m_state->dropped.clear();
 }
 
@@ -242,8 +245,7 @@ void XHttpClient::send(XHttpRequest* request) {
     // have been from its queue.
     if (worker->retired.load()) return;
     ++m_state->pending;
-    request->retain();
-    worker->requests.push_back(request);
+    worker->requests.push_back(new XHttpResponse(request));  // holds the request
     total = worker->requests.size();
   }
   // the dispatch runs while something is pending (the worker never touches the scheduler)
@@ -260,18 +262,18 @@ void XHttpClient::cleanupRequest() {
     worker = m_worker;
   }
   if (!worker) return;
-  std::deque<XHttpRequest*> removed;
+  std::deque<XHttpResponse*> removed;
   {
     std::lock_guard<std::mutex> lock(worker->requestMutex);
     removed.swap(worker->requests);
   }
   m_state->pending -= static_cast<int>(removed.size());
-  for (XHttpRequest* r : removed) r->release();
+  for (XHttpResponse* r : removed) r->release();
 }
 
 void XHttpClient::dispatchResponseCallbacks(float) {
   XHttpResponse* response = nullptr;
-  std::vector<XHttpRequest*> dropped;
+  std::vector<XHttpResponse*> dropped;
   {
     std::lock_guard<std::mutex> lock(m_state->responseMutex);
     dropped.swap(m_state->dropped);
@@ -280,7 +282,7 @@ void XHttpClient::dispatchResponseCallbacks(float) {
       m_state->responses.pop_front();
     }
   }
-  for (XHttpRequest* r : dropped) r->release();
+  for (XHttpResponse* r : dropped) r->release();
   if (response) {
     --m_state->pending;
     retain();  // a handler may destroy the client
@@ -308,27 +310,26 @@ void XHttpClient::Worker::run() {
       curl_global_cleanup();
       return;
     }
-    XHttpRequest* request = nullptr;
+    XHttpResponse* response = nullptr;
     size_t before;
     {
       std::lock_guard<std::mutex> lock(requestMutex);
       before = requests.size();
       if (!requests.empty()) {
-        request = requests.front();
+        response = requests.front();
         requests.pop_front();
       }
     }
     engine::log("http queue count: %d", static_cast<int>(before));
-    if (!request) continue;
-    XHttpResponse* response = perform(request);
-    request->release();  // the response holds it
+    if (!response) continue;
+    perform(static_cast<XHttpRequest*>(response->getHttpRequest()), response);
     std::lock_guard<std::mutex> lock(state->responseMutex);
     state->responses.push_back(response);
   }
 }
 
 void XHttpClient::Worker::retire() {
-  std::deque<XHttpRequest*> left;
+  std::deque<XHttpResponse*> left;
   {
     // under the queue's lock, so that a send either queues before the queue is emptied or sees
     // the worker retired
@@ -338,17 +339,16 @@ void XHttpClient::Worker::retire() {
   }
   state->pending -= static_cast<int>(left.size());
   std::lock_guard<std::mutex> lock(state->responseMutex);
-  for (XHttpRequest* r : left) state->dropped.push_back(r);
+  for (XHttpResponse* r : left) state->dropped.push_back(r);
 }
 
-XHttpResponse* XHttpClient::Worker::perform(XHttpRequest* request) {
-  XHttpResponse* response = new XHttpResponse(request);
+void XHttpClient::Worker::perform(XHttpRequest* request, XHttpResponse* response) {
   response->setSucceed(false);
   response->setResponseCode(-1);
   const int type = request->getRequestType();
   if (type != engine::HttpRequest::kHttpGet && type != engine::HttpRequest::kHttpPost) {
     response->setErrorBuffer("unsupported request type");
-    return response;
+    return;
   }
   const std::string saveTo = request->getSaveTo();
   // A partial file that turns out not to belong to the remote file (a range that does not fit,
@@ -362,7 +362,6 @@ XHttpResponse* XHttpClient::Worker::perform(XHttpRequest* request) {
     response->getResponseData()->clear();
     response->setErrorBuffer("");
   }
-  return response;
 }
 
 void XHttpClient::Worker::performOnce(XHttpRequest* request, XHttpResponse* response, const std::string& saveTo,
