@@ -163,8 +163,8 @@ void ThreadBase::LaunchThread() {
     SignalThreadDead();
     throw ThreadException(ThreadException::ThreadCreate);
   }
-  // Nothing joins the thread: WaitThread is the way to wait for it.
-  m_thread = thread;
+  // Nothing joins the thread: WaitThread is the way to wait for it. The object is not touched
+  // here any more: the thread may already have destroyed it (CleanUp).
   pthread_detach(thread);
 }
 
@@ -177,6 +177,7 @@ void* ThreadBase::ThreadMain(void* object) {
     state->started = true;
     state->running = true;
   }
+  self->m_thread = pthread_self();
   void* status = self->Initialise();
   if (status == nullptr) status = self->Execute();
   self->CleanUp();  // the object may be gone after this

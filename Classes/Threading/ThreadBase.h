@@ -111,7 +111,7 @@ class ThreadBase {
   // owner's delete) never destroys the object under it; may destroy the object itself.
   virtual void CleanUp() {}
 
-  pthread_t m_thread{};
+  pthread_t m_thread{};  // set by the thread itself when it starts
 
  private:
   struct RunState;
