@@ -132,12 +132,14 @@ TEST(ThreadToolkit, MutexErrors) {
   }
   std::thread other([&] {
     EXPECT_FALSE(checking.TryLock());  // busy: false, no exception
+#ifndef __SANITIZE_THREAD__  // ThreadSanitizer stops the program at the misuse this checks
     try {
       checking.Unlock();
       ADD_FAILURE() << "unlock from a non-owner must throw";
     } catch (const ThreadException& e) {
       EXPECT_EQ(e.getCode(), ThreadException::MutExNotOwner);
     }
+#endif
   });
   other.join();
   checking.Unlock();
