@@ -143,7 +143,7 @@ void AppHelper::openDownloadUrl(const std::string& url, bool uninstall) {
 std::string AppHelper::getPackageName() { return PackageHelper::sharedAppHelper()->getPackageName(); }
 
 void AppHelper::appUnCompressCallback(engine::Ref* message) {
-  if (m_application) m_application->android_uncompressCallback(message);
+  if (m_uncompressHandler) m_uncompressHandler(message);
 }
 
 void scaleToMax(engine::Node* node) {

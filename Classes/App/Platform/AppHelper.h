@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "engine/base/Ref.h"
 
@@ -9,13 +11,9 @@ namespace engine {
 class Node;
 }
 
-// Receives the continuation of the start-up asset unpack. The start-up application implements it;
+// Receives the continuation of the start-up asset unpack. The start-up application installs it;
 // the helper only hands messages on, so it never depends on the application.
-class UncompressListener {
- public:
-  virtual ~UncompressListener() = default;
-  virtual void android_uncompressCallback(engine::Ref* message) = 0;
-};
+using UncompressHandler = std::function<void(engine::Ref* message)>;
 
 // Difficulty of a game against the machine; the library only stores it.
 enum ManVsMachineHardLevel_t {
@@ -63,9 +61,9 @@ class AppHelper : public engine::Ref {
   void openDownloadUrl(const std::string& url, bool uninstall);
   std::string getPackageName();
 
-  // The start-up application, for the continuation of the asset unpack.
-  void setGameApplication(UncompressListener* application) { m_application = application; }
-  UncompressListener* getGameApplication() const { return m_application; }
+  // The start-up application's receiver of the asset unpack's continuation (empty: none).
+  void setUncompressHandler(UncompressHandler handler) { m_uncompressHandler = std::move(handler); }
+  bool hasUncompressHandler() const { return static_cast<bool>(m_uncompressHandler); }
   // Native target of the start-up unpack: hands the message to the application (dropped before
   // start-up set it).
   void appUnCompressCallback(engine::Ref* message);
@@ -113,7 +111,7 @@ class AppHelper : public engine::Ref {
 
  private:
   bool m_isStandAloneVersion = false;
-  UncompressListener* m_application = nullptr;
+  UncompressHandler m_uncompressHandler;
 };
 
 // Scales a node laid out for 960 x 640 so that it covers the whole screen (the ratio of the

@@ -111,7 +111,8 @@ void GameApplication::openScriptModules(lua_State* L) {
 
 bool GameApplication::applicationDidFinishLaunching() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-  AppHelper::sharedAppHelper()->setGameApplication(this);
+  AppHelper::sharedAppHelper()->setUncompressHandler(
+      [this](engine::Ref* message) { android_uncompressCallback(message); });
   NetworkServices::install();
   CGameKeypad::getInstance()->registerWithKeypadDispatcher();
 
