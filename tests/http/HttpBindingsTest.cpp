@@ -200,7 +200,8 @@ TEST_F(HttpBindings, UnpackWithoutTheStartupServicesIsRefused) {
   LogCapture log;
   std::string err = lua("local r = XHttpRequest:create()\n"
                         "r:setSaveTo('" + m_tmp.file("none.zip") + "')\n"
-                        "refused = r:uncompressTo('" + m_tmp.file("out") + "', function(what) events[#events + 1] = what end)");
+                        "refused = r:uncompressTo('" + m_tmp.file("out") + "', function(what) events[#events + 1] = what end)\n"
+                        "r:release()");
   NetworkServices::install();
   ASSERT_EQ(err, "");
   EXPECT_EQ(LuaProbe::str("tostring(refused)"), "false");
