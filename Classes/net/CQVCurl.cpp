@@ -656,14 +656,26 @@ void CQVCurl::_uncompress(std::string folder, std::string zipPath, bool removeZi
       unzClose(zip);
       return report(-1);
     }
-    char name[512];
     unz_file_info64 info;
-    rc = unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+    rc = unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
     if (rc != UNZ_OK) {
       unzClose(zip);
       return report(rc);
     }
-    std::string entry(name);
+    // The whole name, however long: a cut name could name another file.
+    std::vector<char> name(info.size_filename + 1, 0);
+    rc = unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr,
+                                 0, nullptr, 0);
+    if (rc != UNZ_OK) {
+      unzClose(zip);
+      return report(rc);
+    }
+    std::string entry(name.data(), info.size_filename);
+    // A name with a zero byte would be written under the shorter name before it: refused.
+    if (entry.find('\0') != std::string::npos) {
+      unzClose(zip);
+      return report(-1);
+    }
     if (!escapesFolder(entry)) {
       std::string out = prefix + entry;
       if (!createFolders(out)) {

@@ -7,6 +7,10 @@
 #include "engine/lua/LuaEngine.h"
 #include "engine/lua/ToluaObjectMaps.h"
 
+// This file calls tolua++'s own number readers.
+#undef tolua_tonumber
+#undef tolua_tofieldnumber
+
 namespace engine {
 namespace {
 
@@ -116,6 +120,16 @@ void toluaForgetObject(lua_State* L, void* object, const char* type) {
   }
   lua_settop(L, top);
   toluaDropCollectorClaim(L, object);
+}
+
+int32_t toluaInteger(lua_Number value) { return LuaEngine::toInteger(value); }
+
+ToluaNumber toluaToNumber(lua_State* L, int narg, lua_Number def) {
+  return ToluaNumber(::tolua_tonumber(L, narg, def));
+}
+
+ToluaNumber toluaToFieldNumber(lua_State* L, int lo, int index, lua_Number def) {
+  return ToluaNumber(::tolua_tofieldnumber(L, lo, index, def));
 }
 
 std::string toluaToCppString(lua_State* L, int narg, const char* def) {

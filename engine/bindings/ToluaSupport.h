@@ -17,11 +17,17 @@
 //   the empty text;
 // - ScriptBytes arguments are the bytes of a Lua string in place (no copy, zero bytes kept); as
 //   a reference parameter the very same Lua string is handed back;
+// - numbers read as integers or enumerations (the glue casts what it reads to the parameter's
+//   or field's type) are converted as the Lua engine converts results: truncated toward zero,
+//   the low 32 bits kept, NaN and infinities 0 (see ToluaNumber); a plain C cast of a number
+//   outside the type's range would be undefined;
 // - delete (from Lua, or by the collector) empties the object's Lua value and drops the
 //   collector's claim, so an object is never deleted twice; an engine object loses only the
 //   script's claim (see toluaDelete).
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include <lua.hpp>
 #include <tolua++.h>
@@ -65,6 +71,40 @@ void toluaReleaseScriptClaim(Ref* object);
 // delete from Lua and the collectors. The Lua value is emptied and the collector's claim dropped
 // first; then an engine object loses the script's claim (above) and any other object is
 // deleted. A null object (an emptied value) does nothing, so a collector never raises.
+
+// The integer of a number: truncated toward zero, the low 32 bits kept (two's complement), NaN
+// and infinities 0 (LuaEngine::toInteger).
+int32_t toluaInteger(lua_Number value);
+
+// A number that the glue reads, converted by the type the glue casts it to: integer and
+// enumeration types through toluaInteger (unsigned types take the low 32 bits as unsigned,
+// narrower types the low bits of those), floating types as they are.
+class ToluaNumber {
+ public:
+  explicit ToluaNumber(lua_Number value) : m_value(value) {}
+
+  template <typename T,
+            typename = std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>>
+  operator T() const {
+    if constexpr (std::is_floating_point_v<T>) {
+      return static_cast<T>(m_value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      return m_value != 0;
+    } else if constexpr (std::is_unsigned_v<T>) {
+      return static_cast<T>(static_cast<uint32_t>(toluaInteger(m_value)));
+    } else {
+      return static_cast<T>(toluaInteger(m_value));
+    }
+  }
+
+ private:
+  lua_Number m_value;
+};
+
+// tolua_tonumber and tolua_tofieldnumber as the glue calls them (see the macros below).
+ToluaNumber toluaToNumber(lua_State* L, int narg, lua_Number def);
+ToluaNumber toluaToFieldNumber(lua_State* L, int lo, int index, lua_Number def);
+
 template <typename T>
 inline void toluaDelete(lua_State* L, T* object) {
   if (!object) return;
@@ -97,3 +137,7 @@ void tolua_pushscriptbytes(lua_State* L, const ScriptBytes& bytes);
 #undef tolua_pushfieldcppstring
 #define tolua_pushfieldcppstring(L, lo, idx, s) engine::toluaPushFieldCppString(L, lo, idx, s)
 #define tolua_tocppstring engine::toluaToCppString
+#undef tolua_tonumber
+#define tolua_tonumber engine::toluaToNumber
+#undef tolua_tofieldnumber
+#define tolua_tofieldnumber engine::toluaToFieldNumber

@@ -93,6 +93,9 @@ class LuaEngine {
 
   // Result rule of a call, for the value at index.
   static int resultOf(lua_State* L, int index);
+  // The integer of a number, as for results: truncated toward zero, the low 32 bits kept (two's
+  // complement), NaN and infinities 0.
+  static int toInteger(double value);
 
  private:
   LuaEngine();

@@ -10,6 +10,7 @@
 #include "Classes/App/Platform/CGameKeypad.h"
 #include "Classes/App/Platform/LocalPushHelper.h"
 #include "Classes/App/Platform/PackageHelper.h"
+#include "Classes/App/Startup/NetworkServices.h"
 #include "Classes/net/XDevice.h"
 #include "Classes/net/XNetwork.h"
 #include "Classes/Bindings/tolua_Velmor.h"
@@ -58,6 +59,7 @@ TEST_F(AndroidBridges, PackageHelperAnswersFromTheHostSettings) {
   EXPECT_EQ(helper->getSysFreeSize(), 567);
   EXPECT_EQ(helper->getFreeMemory(), 89);
 
+  NetworkServices::install();  // as the application object does at start-up
   EXPECT_EQ(zef::net::XDevice::deviceId(), helper->getDeviceID());
   EXPECT_EQ(zef::net::XDevice::packageName(), "com.example.game");
   EXPECT_EQ(AppHelper::sharedAppHelper()->getPackageName(), "com.example.game");

@@ -10,6 +10,7 @@
 #include "Classes/App/Reporting/CrashSignals.h"
 #include "Classes/App/Platform/LocalPushHelper.h"
 #include "Classes/App/Platform/PackageHelper.h"
+#include "Classes/App/Startup/NetworkServices.h"
 #include "Classes/net/XDevice.h"
 #include "Classes/net/XNetwork.h"
 #include "TestSupport.h"
@@ -77,6 +78,7 @@ TEST_F(BareAndroidSide, PackageQueriesGiveNeutralAnswers) {
   EXPECT_EQ(helper->getCardFreeSize(), 0);
   EXPECT_EQ(helper->getSysFreeSize(), 0);
   EXPECT_EQ(helper->getFreeMemory(), 0);
+  NetworkServices::install();  // as the application object does at start-up
   EXPECT_EQ(zef::net::XDevice::deviceId(), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(zef::net::XDevice::packageName(), "");
   EXPECT_EQ(AppHelper::sharedAppHelper()->getPackageName(), "");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Classes/App/Startup/NetworkServices.h"
 #include "Classes/Bindings/tolua_Velmor.h"
 #include "Classes/net/CQVCurl.h"
 #include "Classes/net/XHttpClient.h"
@@ -11,6 +12,7 @@
 #include "tests/http/support/FramePump.h"
 #include "tests/http/support/HttpPeers.h"
 #include "tests/http/support/LuaProbe.h"
+#include "tests/support/LogCapture.h"
 
 using namespace velmortest;
 
@@ -23,6 +25,7 @@ class HttpBindings : public ::testing::Test {
     lua_State* L = LuaProbe::state();
     engine::openEngineBindings(L);
     tolua_Velmor_open(L);
+    NetworkServices::install();  // as the application object does at start-up
   }
   static void TearDownTestSuite() {
     XHttpClient::destroyInstance();
@@ -208,6 +211,22 @@ TEST_F(HttpBindings, DownloadedArchiveUnpacksInsideTheFolder) {
   EXPECT_EQ(fileSize(m_tmp.file("out.txt")), -1);
   EXPECT_EQ(fileSize(m_tmp.file("unpackeda.txt")), -1);
   EXPECT_EQ(fileSize("/abs.txt"), -1);
+}
+
+// The network code reaches the unpacker only through what start-up installed.
+TEST_F(HttpBindings, UnpackWithoutTheStartupServicesIsRefused) {
+  zef::net::XHttpRequest::setUnpacker(nullptr);
+  LogCapture log;
+  std::string err = lua("local r = XHttpRequest:create()\n"
+                        "r:setSaveTo('" + m_tmp.file("none.zip") + "')\n"
+                        "refused = r:uncompressTo('" + m_tmp.file("out") + "', function(what) events[#events + 1] = what end)\n"
+                        "r:release()");
+  NetworkServices::install();
+  ASSERT_EQ(err, "");
+  EXPECT_EQ(LuaProbe::str("tostring(refused)"), "false");
+  EXPECT_TRUE(log.contains("no archive unpacker installed"));
+  pumpFrames([] { return false; }, 0.2);
+  EXPECT_EQ(LuaProbe::str("tostring(#events)"), "0");
 }
 
 TEST_F(HttpBindings, ArgumentErrorsNameTheFunction) {

@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "Classes/App/Startup/NetworkServices.h"
 #include "Classes/Bindings/tolua_Velmor.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/bindings/EngineBindings.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
   lua_State* L = luaEngine->getLuaState();
   engine::openEngineBindings(L);
   tolua_Velmor_open(L);
+  NetworkServices::install();  // as the application object does at start-up
   luaEngine->addSearchPath(directoryOf(file).c_str());
 
   lua_newtable(L);

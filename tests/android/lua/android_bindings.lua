@@ -17,6 +17,13 @@ app.m_selectMapID = 7.9
 checkEquals(app.m_selectMapID, 7, "numbers are truncated")
 app.m_gameType = -21.5
 checkEquals(app.m_gameType, -21, "toward zero")
+app.m_selectMapID = 4294967297
+checkEquals(app.m_selectMapID, 1, "the low 32 bits")
+app.m_selectMapID = 0/0
+checkEquals(app.m_selectMapID, 0, "NaN")
+app.m_selectMapID = -2.9
+checkEquals(app.m_selectMapID, -2, "negative toward zero")
+app.m_selectMapID = -1
 app.m_isOnlineGame = true
 checkEquals(AppHelper:sharedAppHelper().m_isOnlineGame, true, "booleans stay booleans")
 app.m_isOnlineGame = false

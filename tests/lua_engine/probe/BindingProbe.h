@@ -36,9 +36,10 @@ class BindingProbe : public engine::Node {
 struct ProbeValue {
   ProbeValue() { ++s_live; }
   explicit ProbeValue(int v) : value(v) { ++s_live; }
-  ProbeValue(const ProbeValue& other) : value(other.value) { ++s_live; }
+  ProbeValue(const ProbeValue& other) : value(other.value), count(other.count) { ++s_live; }
   ~ProbeValue() { --s_live; }
   int value = 0;
+  unsigned int count = 0;
   static int liveCount() { return s_live; }
   static int s_live;
 };
