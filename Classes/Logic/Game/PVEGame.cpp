@@ -4,7 +4,7 @@
 
 namespace zef {
 
-PVEGame::PVEGame() : m_redMembers(engine::Array::createWithCapacity(3)) { m_redMembers->retain(); }
+PVEGame::PVEGame() : m_redMembers(new engine::Array()) {}
 
 PVEGame::~PVEGame() { ENGINE_SAFE_RELEASE_NULL(m_redMembers); }
 

@@ -12,12 +12,9 @@
 namespace zef {
 
 PVPGame::PVPGame()
-    : m_redMembers(engine::Array::createWithCapacity(3)),
-      m_blueMembers(engine::Array::createWithCapacity(3)),
-      m_allPlayers(new engine::Dictionary()) {
-  m_redMembers->retain();
-  m_blueMembers->retain();
-}
+    : m_redMembers(new engine::Array()),
+      m_blueMembers(new engine::Array()),
+      m_allPlayers(new engine::Dictionary()) {}
 
 PVPGame::~PVPGame() {
   stopComputerPlayers();

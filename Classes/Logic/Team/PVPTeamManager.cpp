@@ -29,8 +29,7 @@ PVPTeamManager::~PVPTeamManager() {
 
 bool PVPTeamManager::init() {
   if (m_allLivings != nullptr) return true;
-  m_allLivings = engine::Array::createWithCapacity(8);
-  m_allLivings->retain();
+  m_allLivings = new engine::Array();
   m_redTeam = new GameTeam();
   m_redTeam->init();
   m_redTeam->setTeamKind(GameTeam::Red_Team);
