@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/lua/ToluaObjectMaps.h"
@@ -81,6 +82,11 @@ void toluaForget(lua_State* L, void* object) {
   toluaDropCollectorClaim(L, object);
 }
 
+void toluaReleaseScriptClaim(Ref* object) {
+  if (!object || AutoreleasePool::getInstance()->contains(object)) return;
+  object->release();
+}
+
 std::string toluaToCppString(lua_State* L, int narg, const char* def) {
   if (lua_gettop(L) < (narg < 0 ? -narg : narg)) return def ? std::string(def) : std::string();
   size_t len = 0;
@@ -102,11 +108,13 @@ void toluaPushFieldCppString(lua_State* L, int lo, int index, const std::string&
 }  // namespace engine
 
 int tolua_isscripthandler(lua_State* L, int lo, int def, tolua_Error* err) {
-  if (def && lua_gettop(L) < (lo < 0 ? -lo : lo)) return 1;
-  if (lua_isnil(L, lo) || lua_isfunction(L, lo)) return 1;
+  const bool absent = lua_gettop(L) < (lo < 0 ? -lo : lo);
+  if (def && absent) return 1;
+  if (lua_isfunction(L, lo)) return 1;
   err->index = lo;
   err->array = 0;
-  err->type = "function";
+  // nil given is refused as a missing value; anything else (or nothing) is not a function
+  err->type = !absent && lua_isnil(L, lo) ? "value" : "[not function]";
   return 0;
 }
 

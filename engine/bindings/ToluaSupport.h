@@ -10,16 +10,21 @@
 //   argument other than self raises an error instead of reaching native code as null (as
 //   self it gives tolua++'s "invalid 'self'" error);
 // - std::string arguments and results keep embedded zero bytes;
-// - ScriptHandler arguments turn a Lua function into a handler id of the Lua engine (0 for
-//   nil), results push the handler's function;
+// - ScriptHandler arguments turn a Lua function into a handler id of the Lua engine; nil is
+//   refused (expected "value") and so is any other non-function (expected "[not function]"),
+//   an absent optional one gives 0; results push the handler's function;
 // - delete (from Lua, or by the collector) empties the object's Lua value and drops the
-//   collector's claim, so an object is never deleted twice.
+//   collector's claim, so an object is never deleted twice; an engine object loses only the
+//   script's claim (see toluaDelete).
 
 #include <string>
 
 #include <lua.hpp>
 #include <tolua++.h>
 
+#include <type_traits>
+
+#include "engine/base/Ref.h"
 #include "engine/bindings/EngineTypeNames.h"
 
 // A Lua function held by the Lua engine, by handler id (see LuaEngine::registerHandler).
@@ -36,10 +41,23 @@ std::string toluaToCppString(lua_State* L, int narg, const char* def);
 void toluaPushCppString(lua_State* L, const std::string& value);
 void toluaPushFieldCppString(lua_State* L, int lo, int index, const std::string& value);
 
+// Drops the script's claim on an engine object: releases it, so that it is freed only when no
+// other holder retains it. An object that the autorelease pool still holds is left to the pool,
+// whose pending release is the one that balances its creation.
+void toluaReleaseScriptClaim(Ref* object);
+
+// delete from Lua and the collectors. The Lua value is emptied and the collector's claim dropped
+// first; then an engine object loses the script's claim (above) and any other object is
+// deleted. A null object (an emptied value) does nothing, so a collector never raises.
 template <typename T>
 inline void toluaDelete(lua_State* L, T* object) {
+  if (!object) return;
   toluaForget(L, static_cast<void*>(object));
-  delete object;
+  if constexpr (std::is_base_of<Ref, T>::value) {
+    toluaReleaseScriptClaim(static_cast<Ref*>(object));
+  } else {
+    delete object;
+  }
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
+#include <tolua++.h>
 
 #include <string>
 
@@ -63,13 +64,25 @@ TEST_F(ToluaHookTest, ScriptHandlerArgumentsBecomeHandlerIds) {
   EXPECT_EQ(run("return rawequal(probe:getHandlerFunction(), triple)"), 1);
   run("probe:setHandler(function() return 1 end)");
   EXPECT_GT(probe->getHandler(), handler) << "every function gets a new id";
-  run("probe:setHandler(nil)");
-  EXPECT_EQ(probe->getHandler(), 0);
+  int kept = probe->getHandler();
+  // nil, a non-function and nothing at all are refused; the handler stays
+  const struct {
+    const char* call;
+    const char* argument;
+  } refused[] = {
+      {"probe:setHandler(nil)", "argument #2 is 'nil'; 'value' expected."},
+      {"probe:setHandler(5)", "argument #2 is 'number'; '[not function]' expected."},
+      {"probe:setHandler({})", "argument #2 is 'table'; '[not function]' expected."},
+      {"probe:setHandler()", "argument #2 is '[no object]'; '[not function]' expected."},
+  };
+  for (const auto& c : refused) {
+    std::string err = error(c.call);
+    EXPECT_NE(err.find(std::string("error in function 'setHandler'.\n     ") + c.argument), std::string::npos)
+        << c.call << ": " << err;
+  }
+  EXPECT_EQ(probe->getHandler(), kept);
+  probe->setHandler(0);
   EXPECT_EQ(run("return probe:getHandlerFunction() == nil"), 1);
-  std::string err = error("probe:setHandler(5)");
-  EXPECT_NE(err.find("error in function 'setHandler'.\n     argument #2 is 'number'; 'function' expected."),
-            std::string::npos)
-      << err;
 }
 
 TEST_F(ToluaHookTest, StdStringsKeepZeroBytes) {
@@ -114,6 +127,57 @@ TEST_F(ToluaHookTest, DeleteAndTheCollectorFreeAValueOnce) {
   EXPECT_NE(error("return owned.value + 1").find("invalid 'self' in accessing variable 'value'"),
             std::string::npos);
   EXPECT_EQ(ProbeValue::liveCount(), before);
+}
+
+// delete and the collector of an engine object drop the script's claim only: an object that a
+// native holder retains lives on (its Lua value is emptied), the last holder frees it.
+TEST_F(ToluaHookTest, DeleteOfAnEngineObjectDropsOnlyTheScriptsClaim) {
+  int before = BindingProbe::liveCount();
+  // alone, delete frees it at once
+  run("local p = BindingProbe:new() p:delete()");
+  EXPECT_EQ(BindingProbe::liveCount(), before);
+
+  // retained by a native holder: delete empties the value, the holder frees it
+  run("held = BindingProbe:new()");
+  lua_getglobal(L, "held");
+  auto* held = static_cast<BindingProbe*>(tolua_tousertype(L, -1, nullptr));
+  lua_pop(L, 1);
+  held->retain();
+  run("held:delete()");
+  EXPECT_EQ(BindingProbe::liveCount(), before + 1);
+  EXPECT_EQ(held->retainCount(), 1u);
+  EXPECT_NE(error("held:setText('x')").find("invalid 'self' in function 'setText'"), std::string::npos);
+  held->release();
+  EXPECT_EQ(BindingProbe::liveCount(), before);
+
+  // new_local collected while retained: the same
+  run("local p = BindingProbe:new_local() kept = p");
+  lua_getglobal(L, "kept");
+  auto* kept = static_cast<BindingProbe*>(tolua_tousertype(L, -1, nullptr));
+  lua_pop(L, 1);
+  kept->retain();
+  run("kept = nil");
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(BindingProbe::liveCount(), before + 1);
+  kept->release();
+  EXPECT_EQ(BindingProbe::liveCount(), before);
+
+  // an autoreleased object deleted from Lua is left to the pool: freed once, at the drain
+  run("local p = BindingProbe:create() p:delete()");
+  EXPECT_EQ(BindingProbe::liveCount(), before + 1);
+  engine::AutoreleasePool::getInstance()->clear();
+  EXPECT_EQ(BindingProbe::liveCount(), before);
+}
+
+// A collector handed an emptied value (a deleted or destroyed object) does nothing and raises
+// nothing: collectors run inside whatever allocation triggers a collection.
+TEST_F(ToluaHookTest, CollectorsNeverRaise) {
+  EXPECT_EQ(error("local p = BindingProbe:new() local collect = rawget(getmetatable(p), '.collector')"
+                  " p:delete() collect(p)"
+                  " local v = ProbeValue:new(1) collect = rawget(getmetatable(v), '.collector')"
+                  " v:delete() collect(v)"),
+            "<no error>");
 }
 
 }  // namespace

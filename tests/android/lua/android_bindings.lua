@@ -55,7 +55,8 @@ check(keypad == CGameKeypad:getInstance(), "one keypad")
 check(tolua.type(keypad) == "CGameKeypad")
 keypad:setKeyBackScriptHandler(function() return 0 end)
 keypad:setKeyMenuScriptHandler(function() end)
-keypad:setKeyBackScriptHandler(nil)
+checkError(function() keypad:setKeyBackScriptHandler(nil) end,
+           "argument #2 is 'nil'; 'value' expected.", "a handler cannot be cleared with nil")
 keypad:unregisterWithKeypadDispatcher()
 
 -- Local notifications: the day window in UTC, the rebuild calls the script, items by id.

@@ -11,7 +11,7 @@ class BindingProbe : public engine::Node {
  public:
   static BindingProbe* create();
 
-  // ScriptHandler: Lua passes a function, native code receives a handler id (0 for nil).
+  // ScriptHandler: Lua passes a function (nil is refused), native code receives a handler id.
   void setHandler(int handler) { m_handler = handler; }
   int getHandler() const { return m_handler; }
   int getHandlerFunction() const { return m_handler; }
