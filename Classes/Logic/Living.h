@@ -39,7 +39,7 @@ class UpdatePlayerInfoMessage;
 // handler id belongs to the fighter (removed when replaced and with the fighter).
 class Living : public Physics, public logic::event::MoveEvent {
  public:
-  enum LivingKind { Loc_Player = 0, Net_Player = 1, AI_Player = 2, Enemy_Npc = 3 };
+  enum LivingKind : int { Loc_Player = 0, Net_Player = 1, AI_Player = 2, Enemy_Npc = 3 };
 
   // A damage record: "playerId", "damage", "isPowerUp", "isDie", "step", "x", "y", "playerX",
   // "playerY". Group i of the damage list holds the records of shell i of the current shot.

@@ -29,6 +29,20 @@ using zef::logic::message::PVPGameOverMessage;
 
 namespace {
 
+// What a script may do while a game reports: let the fighters leave the team and let go of the
+// game (reached from Lua as dropGame()).
+PVPGame* s_droppedGame = nullptr;
+int dropGame(lua_State*) {
+  if (s_droppedGame == nullptr) return 0;
+  PVPTeamManager* manager = s_droppedGame->getTeamManager();
+  while (manager->getAllLivings()->count() > 0) {
+    manager->removePlayer(static_cast<zef::Living*>(manager->getAllLivings()->objectAtIndex(0)));
+  }
+  s_droppedGame->release();
+  s_droppedGame = nullptr;
+  return 0;
+}
+
 class GameTest : public msgtest::ScriptChannelTest {
  protected:
   void SetUp() override {
@@ -300,6 +314,17 @@ TEST_F(GameTest, AllLivingInfoGoesOutAtOnceEvenWhileAShotIsRecorded) {
   pve->updateAllLivingInfo();
   EXPECT_EQ(eventCount(), 0);
   pve->release();
+}
+
+TEST_F(GameTest, AllLivingInfoSurvivesAScriptThatDropsTheGame) {
+  lua_register(L, "dropGame", dropGame);
+  run(R"lua(answers["game.updateLivingDicInfo"] = function() dropGame() return 0 end)lua");
+  s_droppedGame = newPvpGame({1}, {2});
+  s_droppedGame->updateAllLivingInfo();
+  EXPECT_EQ(s_droppedGame, nullptr);
+  // both fighters are reported: the list was taken before the first script call
+  EXPECT_EQ(eventNames(), (std::vector<std::string>{"game.updateLivingDicInfo", "game.message.fromlogic",
+                                                     "game.updateLivingDicInfo", "game.message.fromlogic"}));
 }
 
 TEST_F(GameTest, AttachedManagerAndOwnFighterAreHeld) {

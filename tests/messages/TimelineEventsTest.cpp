@@ -357,6 +357,7 @@ TEST_F(RecorderEventsTest, MonsterSpeech) {
 }
 
 TEST_F(RecorderEventsTest, OtherMonsterRecords) {
+  TestKind kind(3);
   TestMonster monster(9, 15, 25);
   monster.setDirection(true);
   monster.setAttackAnim("bite");
@@ -364,9 +365,10 @@ TEST_F(RecorderEventsTest, OtherMonsterRecords) {
   auto* anims = engine::Dictionary::create();
   anims->setObject(engine::String::create("roar"), 1);
   monster.setActionAnims(anims);
-  TestKind kind(3);
-  TestShell shell(6, &monster, &kind, 0, 0);
-  monster.setCurRunBomb(&shell);
+  // the fighter holds the shell in flight with a reference of its own
+  auto* shell = new TestShell(6, &monster, &kind, 0, 0);
+  monster.setCurRunBomb(shell);
+  shell->release();
   m_recorder->createMessage();
 
   m_recorder->npcChangeDir(&monster);

@@ -14,7 +14,8 @@ class Living;
 // monster teams.
 class GameTeam : public engine::Ref {
  public:
-  enum GameTeamKind { Red_Team = 0, Blue_Team = 1 };
+  // A fixed underlying type: the scripts may hand over any number (2 is refused by the managers).
+  enum GameTeamKind : int { Red_Team = 0, Blue_Team = 1 };
 
   GameTeam();
   ~GameTeam() override;
