@@ -33,13 +33,15 @@ inline int shell(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Prepares the engine's Lua state once: the SQLiteDB library and the test module's folder.
+// Prepares the engine's Lua state (once per state): the SQLiteDB library and the test module's
+// folder.
 inline void prepareScriptDatabase() {
-  static bool done = false;
   engine::LuaEngine* lua = engine::LuaEngine::getInstance();
-  if (done) return;
-  done = true;
   lua_State* L = lua->getLuaState();
+  lua_getglobal(L, "SQLiteDB");
+  const bool done = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  if (done) return;
   SQLiteDB::RegisterLib(L);
   lua_pop(L, 1);
   lua->addSearchPath(VELMOR_SOURCE_DIR "/tests/data/lua");
@@ -49,6 +51,7 @@ class GameDataTest : public testing::Test {
  protected:
   void SetUp() override {
     m_folder = terrain_test::makeTempFolder();
+    engine::setLogToStderr(false);
     prepareScriptDatabase();
     engine::LuaEngine::getInstance();
     UtilityDB::purgeUtilityDB();
@@ -61,6 +64,7 @@ class GameDataTest : public testing::Test {
     UtilityDB::purgeUtilityDB();
     engine::FileUtils::getInstance()->setSearchPaths(m_savedPaths);
     terrain_test::removeTree(m_folder);
+    engine::setLogToStderr(true);
   }
 
   // A plain database file made by the sqlite3 command from the SQL text.

@@ -1,5 +1,6 @@
 #include "Classes/Logic/Map/GameTileMap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Dictionary.h"
@@ -21,11 +22,22 @@ Map::Map() = default;
 
 Map::~Map() {
   engine::log("psss");
+  setMoveEvent(nullptr);
   delete m_foreLayer;
   delete m_deadLayer;
 }
 
 Map* Map::create() { return new Map(); }
+
+void Map::setMoveEvent(event::MoveEvent* moveEvent) {
+  if (moveEvent == m_moveEvent) return;
+  if (m_moveEvent != nullptr) {
+    std::vector<Map*>& maps = m_moveEvent->m_maps;
+    maps.erase(std::remove(maps.begin(), maps.end(), this), maps.end());
+  }
+  m_moveEvent = moveEvent;
+  if (moveEvent != nullptr) moveEvent->m_maps.push_back(this);
+}
 
 bool Map::init(std::string foreName, std::string deadName, bool canDig) {
   m_canDig = canDig;
@@ -215,7 +227,7 @@ void Map::move(int x, int y, int direction, int maxSteps) {
 }
 
 void Map::moveWithMoveEvent(event::MoveEvent* moveEvent, int x, int y, bool right, int steps) {
-  m_moveEvent = moveEvent;
+  setMoveEvent(moveEvent);
   const int width = m_bounds.width;
   if (right) {
     if (width - x - steps > 11) {
@@ -254,7 +266,7 @@ void Map::walkWithMargins(float x, float y, bool right, int steps) {
 void Map::mapFallDown(event::MoveEvent* moveEvent, int x, int y, bool unused1, int unused2) {
   (void)unused1;
   (void)unused2;
-  m_moveEvent = moveEvent;
+  setMoveEvent(moveEvent);
   move(x, y, 0, 0);
 }
 

@@ -50,7 +50,8 @@ class Map : public engine::Ref {
 
   Rectangle getBound() const { return m_bounds; }
   bool getisCanDig() const { return m_canDig; }
-  void setMoveEvent(event::MoveEvent* moveEvent) { m_moveEvent = moveEvent; }
+  // The receiver of the walks and falls (not owned; it forgets the map when it goes).
+  void setMoveEvent(event::MoveEvent* moveEvent);
   event::MoveEvent* getMoveEvent() const { return m_moveEvent; }
 
   bool isEmpty(int x, int y) const {
@@ -93,7 +94,7 @@ class Map : public engine::Ref {
 
   template <class Fighter>
   void moveWithAngle(Fighter* fighter, int steps) {
-    m_moveEvent = static_cast<event::MoveEvent*>(fighter);
+    setMoveEvent(static_cast<event::MoveEvent*>(fighter));
     walkWithMargins(fighter->getX(), fighter->getY(), fighter->getDirection(), steps);
   }
   template <class Fighter>
@@ -104,12 +105,12 @@ class Map : public engine::Ref {
   template <class Fighter>
   void fallDown(Fighter* fighter) {
     if (!fighter->getIsBeAttackFall()) return;
-    m_moveEvent = static_cast<event::MoveEvent*>(fighter);
+    setMoveEvent(static_cast<event::MoveEvent*>(fighter));
     move(static_cast<int>(fighter->getX()), static_cast<int>(fighter->getY()), 0, 0);
   }
   template <class Fighter>
   void adjustLivingAngle(Fighter* fighter) {
-    m_moveEvent = static_cast<event::MoveEvent*>(fighter);
+    setMoveEvent(static_cast<event::MoveEvent*>(fighter));
     const bool facing = fighter->getDirection();
     move(static_cast<int>(fighter->getX()), static_cast<int>(fighter->getY()), facing ? 0 : 1, 0);
     move(static_cast<int>(fighter->getX()), static_cast<int>(fighter->getY()), facing ? 1 : 0, 0);
@@ -119,6 +120,7 @@ class Map : public engine::Ref {
   Tile* getDeadLayer() const { return m_deadLayer; }
 
  private:
+  friend class event::MoveEvent;
   Map();
 
   // Scans the columns [first, last] from y + 8 down to y - 7; returns the blocked count.

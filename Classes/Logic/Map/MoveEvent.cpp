@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "Classes/Logic/Map/GameTileMap.h"
 #include "engine/lua/LuaEngine.h"
 
 namespace zef {
@@ -28,7 +29,9 @@ void pushEventTable(lua_State* L, const char* name, int x, int y, float angle) {
 
 }  // namespace
 
-MoveEvent::~MoveEvent() = default;
+MoveEvent::~MoveEvent() {
+  for (Map* map : m_maps) map->m_moveEvent = nullptr;
+}
 
 void MoveEvent::livingMove(int x, int y, float angle, int moveStep) {
   engine::LuaEngine* engine = engine::LuaEngine::getInstance();

@@ -1,15 +1,29 @@
 #pragma once
 
+#include <vector>
+
 namespace zef {
 namespace logic {
+
+class Map;
+
 namespace event {
 
 // Receiver of the result of a terrain walk or fall (see Map::move). Fighters, the blowfly and the
 // aim solver derive from it; a plain MoveEvent made by the scripts forwards to its script
 // function.
+//
+// A map and the receiver it names unlink when either goes: a destroyed receiver is never called
+// through a map.
 class MoveEvent {
  public:
   MoveEvent() = default;
+  // Copies the script function, not the maps that name the original.
+  MoveEvent(const MoveEvent& other) : m_scriptHandler(other.m_scriptHandler) {}
+  MoveEvent& operator=(const MoveEvent& other) {
+    m_scriptHandler = other.m_scriptHandler;
+    return *this;
+  }
 
   // Calls the script function with {event = "move", x, y, angle, moveStep}, also when no
   // function is set (handler 0).
@@ -22,7 +36,10 @@ class MoveEvent {
   int getScriptHander() const { return m_scriptHandler; }
 
  private:
+  friend class zef::logic::Map;
+
   int m_scriptHandler = 0;
+  std::vector<Map*> m_maps;  // the maps whose receiver this is
 };
 
 }  // namespace event

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Classes/App/Platform/AppHelper.h"
+#include "Classes/Logic/Game/AbstractGame.h"
 #include "Classes/Logic/Living.h"
+#include "Classes/Logic/Message/TimeActionMessage.h"
 #include "Classes/Logic/Map/GameTileMap.h"
 #include "Classes/net/XClient.h"
 #include "engine/base/Array.h"
@@ -156,6 +159,14 @@ void BombObject::updateForceFactor(double air, double gravity, double wind) {
   m_eulerY.acceleration = m_gravityForce / m_mass;
 }
 
+void BombObject::updateForceFactor() {
+  if (m_game == nullptr) {
+    engine::log("BombObject::updateForceFactor: the shell has no game");
+    return;
+  }
+  updateForceFactor(m_game->m_air, m_game->m_gravity, m_game->m_wind);
+}
+
 void BombObject::setForceAngle(double force, double angle) {
   const double t = angle / 180.0 * kPi;
   m_eulerX.speed = force * std::cos(t);
@@ -281,11 +292,45 @@ void BombObject::setBombState(BombState state) {
   fighters->release();
 }
 
+void BombObject::prepare() {
+  logic::TimeActionMessage* timeline = recorder();
+  if (timeline == nullptr) {
+    engine::log("BombObject::prepare: the shell has no game recorder");
+    return;
+  }
+  timeline->createBomb(m_bombInfo, this, static_cast<float>(m_angleOfFire));
+}
+
+logic::TimeActionMessage* BombObject::recorder() const {
+  return m_game != nullptr ? m_game->getTimeAction() : nullptr;
+}
+
 bool BombObject::readyToFly(const char* who) const {
-  const char* missing = m_map == nullptr ? "map" : m_game == nullptr ? "game" : m_bombInfo == nullptr ? "kind" : nullptr;
+  const char* missing = m_map == nullptr                  ? "map"
+                        : m_game == nullptr               ? "game"
+                        : m_game->getTimeAction() == nullptr ? "game recorder"
+                        : m_bombInfo == nullptr           ? "kind"
+                                                          : nullptr;
   if (missing == nullptr) return true;
   engine::log("%s::startMoving: the shell has no %s, no flight", who, missing);
   return false;
+}
+
+int BombObject::serverStepCount() const {
+  if (!AppHelper::sharedAppHelper()->m_isOnlineGame || m_owner == nullptr) return 0;
+  const Living::DamageList& list = m_owner->getDamageList();
+  if (m_id < 0 || static_cast<size_t>(m_id) >= list.size()) return 0;
+  const Living::DamageGroup& group = list[static_cast<size_t>(m_id)];
+  if (group.empty()) return 0;
+  auto step = group.front().find("step");
+  return step != group.front().end() ? step->second : 0;
+}
+
+void BombObject::endOutside(const char* who, const char* reason) {
+  engine::log("%s: %s at (%f,%f), the shell leaves the map", who, reason, x, y);
+  m_state = Bomb_Outside;
+  m_isLiving = false;
+  outSide();
 }
 
 // ---- geometry ---------------------------------------------------------------------------------

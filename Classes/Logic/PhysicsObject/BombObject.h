@@ -19,6 +19,7 @@ class TeamManager;
 
 namespace logic {
 class Map;
+class TimeActionMessage;
 }
 
 // One axis of a shell's flight state.
@@ -92,6 +93,9 @@ class BombObject : public Physics {
   virtual void bomb(engine::Array* fighters) = 0;
   virtual void outSide() = 0;
   virtual void makeDamage(Living* living) { (void)living; }
+  // Records the shell's creation in the game's timeline recorder (createBomb with the kind and
+  // the launch angle).
+  virtual void prepare();
 
   int getId() const { return m_id; }
   void setId(int id) { m_id = id; }
@@ -113,6 +117,8 @@ class BombObject : public Physics {
   // wind force = wind x wind factor, gravity force = mass x gravity x gravity factor, air
   // resistance = air factor x air; accelerations are force / mass.
   void updateForceFactor(double air, double gravity, double wind);
+  // The same with the game's air, gravity and wind (nothing, with a log, without a game).
+  void updateForceFactor();
   // Launch speed force x (cos, sin) of the angle in degrees.
   void setForceAngle(double force, double angle);
   // One Euler step of 0.05 (the argument is not used); the new positions truncated toward zero.
@@ -148,8 +154,18 @@ class BombObject : public Physics {
   void collideWith(const Rectangle& box, const std::vector<Living*>& fighters);
   // The physics position only (the Euler state is the integrator's own).
   void placeAt(float px, float py) { Physics::setXY(px, py); }
-  // Whether the flight has what it needs (map, game, kind); logs the missing part.
+  // Whether the flight has what it needs (map, game with its recorder, kind); logs the missing
+  // part.
   bool readyToFly(const char* who) const;
+  // The game's timeline recorder, or null.
+  logic::TimeActionMessage* recorder() const;
+  // In an online game, the "step" of the first record of the owner's damage-list group for this
+  // shell (0 without one); 0 in a stand-alone game.
+  int serverStepCount() const;
+  // Whether a bomb point was handed over (not (-1, -1)).
+  bool hasBombPoint() const { return m_bombPoint != engine::Point(-1.0f, -1.0f); }
+  // Ends a flight as out of the map (m_state, m_isLiving, outSide), with the reason logged.
+  void endOutside(const char* who, const char* reason);
 
   int m_id = 0;
   Living* m_owner = nullptr;  // not owned
