@@ -192,14 +192,19 @@ void TimeActionMessage::updatePlayerInfo(Living* living) {
 }
 
 void TimeActionMessage::sendMsg(BaseMessage* message) {
-  if (m_center != nullptr) m_center->msgToClinet(message);
+  if (m_center == nullptr) {
+    // the message stays with whoever handed it over
+    engine::log("TimeActionMessage::sendMsg: no message center, nothing sent");
+    return;
+  }
+  m_center->msgToClinet(message);
 }
 
 void TimeActionMessage::UsePropsStatusMsg(Living* living, int propId, std::vector<int>* list) {
   (void)list;  // the recorder reports no list
   if (living == nullptr) return;
   message::UsePropsStatusMessage* message = newUsePropsStatusMessage(living, propId, nullptr);
-  sendMsg(message);
+  sendNow(message);
   if (m_center == nullptr) message->release();
 }
 

@@ -1,0 +1,23 @@
+#include "Classes/Bindings/tolua_Velmor.h"
+#include "Classes/Bindings/BindingSupport.h"
+
+#include "engine/lua/LuaEngine.h"
+#include "engine/lua/ToluaObjectMaps.h"
+
+namespace velmor {
+
+void pushInnerValue(lua_State* L, engine::Ref* owner, void* inner, const char* type) {
+  engine::toluaPushUsertype(L, inner, type);
+  if (owner == nullptr || !lua_isuserdata(L, -1)) return;
+  if (owner->getScriptID() == 0) {
+    // the owner gets its script value, whose emptying also empties this one
+    engine::LuaEngine::pushObject(L, owner, "Ref");
+    lua_pop(L, 1);
+  }
+  engine::toluaAddDependent(L, owner->getScriptID(), inner, -1);
+}
+
+}  // namespace velmor
+
+// Opener for a script `require "Velmor"`.
+extern "C" int luaopen_Velmor(lua_State* L) { return tolua_Velmor_open(L); }

@@ -1,0 +1,45 @@
+#pragma once
+
+// What the game module's generated glue needs beyond the shared conventions (ToluaSupport.h):
+// values that point into another object. The hook file (velmor_hooks.lua) pushes embedded
+// fields, secondary base parts and the reporting interfaces a game owns with VELMOR_PUSH_INNER,
+// in a function whose object is `self`.
+
+#include <string>
+#include <type_traits>
+
+#include "engine/base/Ref.h"
+#include "engine/bindings/ToluaSupport.h"
+
+namespace velmor {
+
+// Pushes inner (a part of owner) as a plain value of the type, emptied when owner is destroyed.
+void pushInnerValue(lua_State* L, engine::Ref* owner, void* inner, const char* type);
+
+template <class Owner>
+inline void pushInner(lua_State* L, Owner* owner, void* inner, const char* type) {
+  if constexpr (std::is_base_of<engine::Ref, Owner>::value) {
+    pushInnerValue(L, static_cast<engine::Ref*>(owner), inner, type);
+  } else {
+    engine::toluaPushUsertype(L, inner, type);
+  }
+}
+
+}  // namespace velmor
+
+// Marks a pointer parameter that must not be nil (the hook adds the check).
+#define tolua_notnil
+
+// Fixed texts: read-only strings that read nil when empty.
+inline void tolua_pushfixedtext(lua_State* L, const std::string& text) {
+  if (text.empty()) {
+    lua_pushnil(L);
+  } else {
+    lua_pushlstring(L, text.data(), text.size());
+  }
+}
+inline int tolua_isfixedtext(lua_State* L, int lo, int def, tolua_Error* err) {
+  return tolua_isstring(L, lo, def, err);
+}
+
+#define VELMOR_PUSH_INNER(L, inner, type) velmor::pushInner(L, self, inner, type)
