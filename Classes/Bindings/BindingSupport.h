@@ -30,7 +30,8 @@ inline void pushInner(lua_State* L, Owner* owner, void* inner, const char* type)
 // Marks a pointer parameter that must not be nil (the hook adds the check).
 #define tolua_notnil
 
-// Fixed texts: read-only strings that read nil when empty.
+// Fixed texts: strings the program sets, read nil when empty.
+using FixedText = std::string;
 inline void tolua_pushfixedtext(lua_State* L, const std::string& text) {
   if (text.empty()) {
     lua_pushnil(L);
@@ -38,8 +39,21 @@ inline void tolua_pushfixedtext(lua_State* L, const std::string& text) {
     lua_pushlstring(L, text.data(), text.size());
   }
 }
+// Scripts cannot set them: an assignment fails the variable check ("read-only" expected)
+// instead of hiding the field behind a value of the script's own.
 inline int tolua_isfixedtext(lua_State* L, int lo, int def, tolua_Error* err) {
-  return tolua_isstring(L, lo, def, err);
+  (void)L;
+  (void)def;
+  err->index = lo;
+  err->array = 0;
+  err->type = "read-only";
+  return 0;
+}
+inline std::string tolua_tofixedtext(lua_State* L, int lo, int def) {
+  (void)L;
+  (void)lo;
+  (void)def;
+  return std::string();
 }
 
 #define VELMOR_PUSH_INNER(L, inner, type) velmor::pushInner(L, self, inner, type)

@@ -4,7 +4,7 @@
 --   delete (the engine module keeps tolua++'s texts, which name the function);
 -- - a class pointer parameter marked tolua_notnil refuses nil (expected "value") and reaches
 --   the operation as a pointer: for operations that would dereference it;
--- - fixed texts (FixedText, read-only) read nil when empty;
+-- - fixed texts (FixedText) read nil when empty and refuse assignments;
 -- - a value that points into another object (an embedded field, a secondary base part, a
 --   reporting interface a game owns) is emptied when that object is destroyed
 --   (VELMOR_PUSH_INNER, BindingSupport.h).
