@@ -115,6 +115,39 @@ TEST_F(MessageBindingTest, AGameCollectedWhileItsDictionaryHoldsAFighterLeavesTh
   )lua");
 }
 
+TEST_F(MessageBindingTest, GameAndInterfaceOperationsOnARealFighter) {
+  auto* first = new RecordingFighter(5, 12, 34);
+  auto* second = new RecordingFighter(5, 1, 1);
+  first->setDirection(true);
+  setGlobal("first", first, "zef::Living");
+  setGlobal("second", second, "zef::Living");
+  lua(R"lua(
+    local center = MessageCenter:create()
+    game = PVPGame()
+    game:setMessageCenter(center)
+    game:initGame(nil)
+    game:allPlayerAddPlayer(first)
+    game:allPlayerAddPlayer(second)
+    local all = game:getALLPlayer()
+    checkEquals(all:count(), 1)
+    checkEquals(all:objectForIntKey(5), second)
+    -- the immediate interface builds a fall record it does not send
+    fall = game:getAction():fallDownAndGameOver(first, 6)
+    checkEquals(tolua.type(fall), "FallMessage")
+    checkEquals(fall.m_MessageSenderID, 5)
+    checkEquals(fall.m_NewPoint.x .. "," .. fall.m_NewPoint.y, "12,34")
+    checkEquals(fall.m_IsRight, true)
+    if fall.m_msg then tolua.cast(fall.m_msg, "TokenMessage"):delete() end
+    tolua.cast(fall, "TokenMessage"):delete()
+    game = nil
+    collectgarbage() collectgarbage()
+    center:delete()
+  )lua");
+  EXPECT_EQ(eventCount(), 0);
+  first->release();
+  second->release();
+}
+
 TEST_F(MessageBindingTest, AGameValueCollectedWhileNativeCodeRetainsTheGame) {
   auto* center = zef::logic::MessageCenter::create();
   setGlobal("center", center, "MessageCenter");

@@ -88,6 +88,16 @@ TEST_F(TerrainBindingTest, AMapFromPicturesIsWalkedAndDug) {
     checkEquals(map:isEmpty(50, 5), false)
     checkEquals(map:dig(10, 10, 99), false)  -- no such kind: nothing dug
     map:release()
+
+    -- the dictionary form, with the layers not diggable
+    local names = engine.Dictionary:create()
+    names:setObject(engine.String:create("fore.png"), "foreName")
+    names:setObject(engine.String:create("dead.png"), "deadName")
+    local hard = zef.logic.Map:create()
+    checkEquals(hard:init(names, false), true)
+    checkEquals(hard:dig(50, 25, 7), false)
+    checkEquals(hard:isEmpty(50, 25), false)
+    hard:release()
   )lua");
   EXPECT_FALSE(fighter->moves.empty());
   EXPECT_FALSE(fighter->falls.empty());

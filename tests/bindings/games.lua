@@ -140,6 +140,25 @@ alone = nil
 collectgarbage()
 collectgarbage()
 
+-- a collected record handed to a recorder's line is destroyed once, whichever goes first
+for _, recorderFirst in ipairs({true, false}) do
+  local r = zef.logic.TimeActionMessage:new(nil)
+  r:createMessage()
+  local wait = NPCTimeWaitMessage()
+  r:addMsg(wait)
+  if recorderFirst then
+    r:delete()
+    checkError(function() return wait.m_delay end, nullSelf)
+    wait = nil
+    collectgarbage()
+  else
+    wait = nil
+    collectgarbage()
+    collectgarbage()
+    r:delete()
+  end
+end
+
 -- PVE games
 local pve = PVEGame()
 cases.run({

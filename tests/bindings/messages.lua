@@ -82,6 +82,7 @@ cases.run({
   -- unsigned enums, int truncation, bool fields refuse numbers
   {"(function() local m = BaseMessage:create() m.m_MessageType = -1 local v = m.m_MessageType m.m_TimesTamp = 2.9 local t = m.m_TimesTamp m.m_BombId = -2.9 return v .. ',' .. t .. ',' .. m.m_BombId end)()", "4294967295,2,-2"},
   {"(function() local m = BaseMessage:create() m.m_isActivate = 1 end)()", error = assignError("number", "boolean")},
+  {"(function() local m = BaseMessage:create() m.m_isActivate = nil return m.m_isActivate end)()", false},
   {"(function() local m = ShootMessage:create() m.m_Angle = 2.7 m.m_Power = 2.7 return m.m_Angle .. ',' .. string.format('%.6f', m.m_Power) end)()", "2,2.700000"},
   -- texts: numbers as text, nil as empty
   {"(function() local m = SayMessage:create() m.msg = 12 local a = m.msg m.msg = nil return a .. '|' .. m.msg end)()", "12|"},
