@@ -35,6 +35,12 @@ XClient::XClient() : m_game(new XGame(true)) {}
 
 XClient::~XClient() {
   // The client lives for the process; see shutdownAtExit.
+  engine::LuaEngine::releaseHandler(m_scriptHandler);
+}
+
+void XClient::registerScriptHandler(int handler) {
+  if (handler != m_scriptHandler) engine::LuaEngine::releaseHandler(m_scriptHandler);
+  m_scriptHandler = handler;
 }
 
 void XClient::startThread() {

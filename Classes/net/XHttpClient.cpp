@@ -168,6 +168,8 @@ XHttpClient* XHttpClient::getInstance() {
   return g_instance;
 }
 
+XHttpClient* XHttpClient::existingInstance() { return g_instance; }
+
 void XHttpClient::destroyInstance() {
   if (!g_instance) return;
   XHttpClient* client = g_instance;

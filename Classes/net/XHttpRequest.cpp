@@ -17,7 +17,10 @@ XHttpRequest* XHttpRequest::create() {
   return request;
 }
 
+XHttpRequest::~XHttpRequest() { engine::LuaEngine::releaseHandler(m_scriptHandler); }
+
 void XHttpRequest::setResponseCallback(int handler) {
+  if (handler != m_scriptHandler) engine::LuaEngine::releaseHandler(m_scriptHandler);
   m_scriptHandler = handler;
   engine::HttpRequest::setResponseCallback(this, httpresponse_selector(XHttpRequest::onResponse));
 }

@@ -19,14 +19,16 @@ class XHttpResponse;
 class XHttpRequest : public engine::HttpRequest {
  public:
   XHttpRequest() = default;
-  ~XHttpRequest() override = default;
+  // Removes its handler id from the Lua engine.
+  ~XHttpRequest() override;
 
   static XHttpRequest* create();  // autoreleased
 
   virtual int getReqId() const { return m_reqId; }
   virtual void setReqId(int id) { m_reqId = id; }
 
-  // Stores the handler id and makes the request its own response target.
+  // Stores the handler id (a replaced one is removed from the Lua engine) and makes the request
+  // its own response target.
   void setResponseCallback(int handler);
   int getScriptHandler() const { return m_scriptHandler; }
 

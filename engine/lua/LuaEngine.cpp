@@ -281,6 +281,10 @@ void LuaEngine::removeHandler(int handler) {
   lua_pop(L, 1);
 }
 
+void LuaEngine::releaseHandler(int handler) {
+  if (g_instance && g_instance->m_state && !g_instance->m_closing) g_instance->removeHandler(handler);
+}
+
 bool LuaEngine::pushFunctionByHandler(lua_State* L, int handler) {
   if (handler <= 0) return false;
   pushHandlerTable(L);

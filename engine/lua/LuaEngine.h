@@ -52,6 +52,8 @@ class LuaEngine {
   int registerHandler(int index);
   static int registerHandler(lua_State* L, int index);
   void removeHandler(int handler);
+  // removeHandler for keepers that may outlive the engine: nothing when no engine runs.
+  static void releaseHandler(int handler);
   // Pushes the function of a handler id; pushes nothing and returns false when unknown.
   static bool pushFunctionByHandler(lua_State* L, int handler);
 
