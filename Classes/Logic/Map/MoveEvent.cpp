@@ -48,12 +48,12 @@ MoveEvent& MoveEvent::operator=(const MoveEvent& other) {
 
 MoveEvent::~MoveEvent() {
   for (Map* map : m_maps) map->m_moveEvent = nullptr;
-  if (m_scriptHandler != 0) engine::LuaEngine::getInstance()->removeHandler(m_scriptHandler);
+  if (m_scriptHandler != 0) engine::LuaEngine::releaseHandler(m_scriptHandler);
 }
 
 void MoveEvent::setScriptHander(int handler) {
   if (handler == m_scriptHandler) return;
-  if (m_scriptHandler != 0) engine::LuaEngine::getInstance()->removeHandler(m_scriptHandler);
+  if (m_scriptHandler != 0) engine::LuaEngine::releaseHandler(m_scriptHandler);
   m_scriptHandler = handler;
 }
 

@@ -204,7 +204,7 @@ void TimeActionMessage::UsePropsStatusMsg(Living* living, int propId, std::vecto
   (void)list;  // the recorder reports no list
   if (living == nullptr) return;
   message::UsePropsStatusMessage* message = newUsePropsStatusMessage(living, propId, nullptr);
-  sendNow(message);
+  sendMsg(message);
   if (m_center == nullptr) message->release();
 }
 
