@@ -1,6 +1,8 @@
 #include "Classes/Bindings/tolua_Velmor.h"
 #include "Classes/Bindings/BindingSupport.h"
 
+#include "Classes/Logic/Map/MoveEvent.h"
+#include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/lua/ToluaObjectMaps.h"
 
@@ -18,6 +20,20 @@ void pushInnerValue(lua_State* L, engine::Ref* owner, void* inner, const char* t
 }
 
 }  // namespace velmor
+
+namespace engine {
+
+void toluaDelete(lua_State* L, zef::logic::event::MoveEvent* event) {
+  if (event == nullptr) return;
+  if (dynamic_cast<Ref*>(event) != nullptr) {
+    log("MoveEvent: the move-event part of an object is not deleted on its own");
+    return;
+  }
+  toluaForget(L, event);
+  delete event;
+}
+
+}  // namespace engine
 
 // Opener for a script `require "Velmor"`.
 extern "C" int luaopen_Velmor(lua_State* L) { return tolua_Velmor_open(L); }

@@ -11,6 +11,23 @@
 #include "engine/base/Ref.h"
 #include "engine/bindings/ToluaSupport.h"
 
+namespace zef {
+namespace logic {
+namespace event {
+class MoveEvent;
+}
+}  // namespace logic
+}  // namespace zef
+
+namespace engine {
+
+// delete of a walk receiver: one that is the move-event part of an engine object (a fighter's
+// __logic__event__MoveEvent__) belongs to that object and is left alone, with a log; any other
+// goes as with every class.
+void toluaDelete(lua_State* L, zef::logic::event::MoveEvent* event);
+
+}  // namespace engine
+
 namespace velmor {
 
 // Pushes inner (a part of owner) as a plain value of the type, emptied when owner is destroyed.

@@ -203,6 +203,8 @@ TEST_F(FighterBindingTest, MoveHandlersAreOwnedAndStormsDoNotGrowTheTable) {
     local part = f.__logic__event__MoveEvent__
     checkEquals(tolua.type(part), "zef::logic::event::MoveEvent")
     part:fallDown(1, 2, 3, 4)             -- the fighter's own fall runs (virtual)
+    part:delete()                         -- the part is the fighter's: left alone
+    checkEquals(f:getId(), 7)
   )lua");
   ASSERT_EQ(m_fighter->falls.size(), 1u);
   m_fighter->release();
