@@ -2,6 +2,7 @@
 #include "Classes/Bindings/BindingSupport.h"
 
 #include "Classes/Logic/Map/MoveEvent.h"
+#include "Classes/Logic/Message/TimeActionMessage.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/lua/ToluaObjectMaps.h"
@@ -31,6 +32,17 @@ void toluaDelete(lua_State* L, zef::logic::event::MoveEvent* event) {
   }
   toluaForget(L, event);
   delete event;
+}
+
+void toluaDelete(lua_State* L, zef::logic::TimeActionMessage* recorder) {
+  if (recorder == nullptr) return;
+  // the value being deleted is self (delete) or the collected value (collectors)
+  if (lua_gettop(L) >= 1 && toluaIsDependent(L, 1)) {
+    log("TimeActionMessage: a game's recorder is not deleted on its own");
+    return;
+  }
+  toluaForget(L, recorder);
+  delete recorder;
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 namespace zef {
 namespace logic {
+class TimeActionMessage;
 namespace event {
 class MoveEvent;
 }
@@ -25,6 +26,9 @@ namespace engine {
 // __logic__event__MoveEvent__) belongs to that object and is left alone, with a log; any other
 // goes as with every class.
 void toluaDelete(lua_State* L, zef::logic::event::MoveEvent* event);
+// delete of a recorder: the one a game owns (reached through getTimeAction) is left alone, with
+// a log; one the script made goes.
+void toluaDelete(lua_State* L, zef::logic::TimeActionMessage* recorder);
 
 }  // namespace engine
 

@@ -6,6 +6,25 @@ namespace engine {
 namespace {
 
 char g_dependentsKey;  // owner script id -> {value userdata (weak) = inner pointer}
+char g_dependentValuesKey;  // value userdata (weak) -> true
+
+// Leaves the registry table under key on the stack, made (with the weak mode) when missing.
+void pushTable(lua_State* L, char* key, const char* mode) {
+  lua_pushlightuserdata(L, key);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_istable(L, -1)) return;
+  lua_pop(L, 1);
+  lua_newtable(L);
+  if (mode != nullptr) {
+    lua_newtable(L);
+    lua_pushstring(L, mode);
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+  }
+  lua_pushlightuserdata(L, key);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
 
 }  // namespace
 
@@ -54,15 +73,12 @@ void toluaAddDependent(lua_State* L, int ownerScriptId, void* inner, int valueIn
   int top = lua_gettop(L);
   int value = valueIndex < 0 ? top + valueIndex + 1 : valueIndex;
   if (lua_type(L, value) != LUA_TUSERDATA) return;
-  lua_pushlightuserdata(L, &g_dependentsKey);
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  if (!lua_istable(L, -1)) {
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushlightuserdata(L, &g_dependentsKey);
-    lua_pushvalue(L, -2);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-  }
+  pushTable(L, &g_dependentValuesKey, "k");
+  lua_pushvalue(L, value);
+  lua_pushboolean(L, 1);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+  pushTable(L, &g_dependentsKey, nullptr);
   lua_rawgeti(L, -1, ownerScriptId);
   if (!lua_istable(L, -1)) {
     lua_pop(L, 1);
@@ -107,6 +123,22 @@ void toluaEmptyDependents(lua_State* L, int ownerScriptId) {
   lua_pushnil(L);
   lua_rawseti(L, all, ownerScriptId);
   lua_settop(L, top);
+}
+
+bool toluaIsDependent(lua_State* L, int valueIndex) {
+  int top = lua_gettop(L);
+  int value = valueIndex < 0 ? top + valueIndex + 1 : valueIndex;
+  if (lua_type(L, value) != LUA_TUSERDATA) return false;
+  lua_pushlightuserdata(L, &g_dependentValuesKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  bool dependent = false;
+  if (lua_istable(L, -1)) {
+    lua_pushvalue(L, value);
+    lua_rawget(L, -2);
+    dependent = lua_toboolean(L, -1) != 0;
+  }
+  lua_settop(L, top);
+  return dependent;
 }
 
 }  // namespace engine

@@ -171,6 +171,11 @@ cases.run({
   {"tolua.type(pve:getAction())", "zef::logic::IAction"},
 }, {pve = pve})
 
+-- the game's recorder is the game's: a delete through the cast value leaves it
+local frame = recorder:getFrameId()
+recorder:delete()
+checkEquals(recorder:getFrameId(), frame)
+
 -- the game goes: its interfaces (values pointing into it) go with it
 local timeAction = game:getTimeAction()
 game:release()
