@@ -1,4 +1,3 @@
-#include "Classes/Bindings/tolua_Velmor.h"
 #include "Classes/Bindings/BindingSupport.h"
 
 #include "Classes/Logic/Map/MoveEvent.h"
@@ -46,6 +45,3 @@ void toluaDelete(lua_State* L, zef::logic::TimeActionMessage* recorder) {
 }
 
 }  // namespace engine
-
-// Opener for a script `require "Velmor"`.
-extern "C" int luaopen_Velmor(lua_State* L) { return tolua_Velmor_open(L); }

@@ -1,9 +1,12 @@
 #pragma once
 
-// What the game module's generated glue needs beyond the shared conventions (ToluaSupport.h):
-// values that point into another object. The hook file (velmor_hooks.lua) pushes embedded
-// fields, secondary base parts and the reporting interfaces a game owns with VELMOR_PUSH_INNER,
-// in a function whose object is `self`.
+// What the game module's generated glue needs beyond the shared conventions (ToluaSupport.h),
+// put first in the glue by the game module's hook file (velmor_hooks.lua):
+// - values that point into another object: embedded fields, secondary base parts and the
+//   reporting interfaces a game owns are pushed with VELMOR_PUSH_INNER (in a function whose
+//   object is `self`) and emptied when that object is destroyed;
+// - delete of the parts that belong to another object leaves them to it;
+// - tolua_notnil pointer parameters and FixedText fields (see the hook file).
 
 #include <string>
 #include <type_traits>

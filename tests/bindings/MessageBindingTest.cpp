@@ -172,6 +172,17 @@ TEST_F(MessageBindingTest, AGameValueCollectedWhileNativeCodeRetainsTheGame) {
   )lua");
 }
 
+TEST_F(MessageBindingTest, TheOpenerOfARequireRegistersTheModule) {
+  lua_State* fresh = luaL_newstate();
+  luaL_openlibs(fresh);
+  lua_pushcfunction(fresh, luaopen_Velmor);
+  lua_setfield(fresh, LUA_GLOBALSINDEX, "openVelmor");
+  EXPECT_EQ(luaL_dostring(fresh, "openVelmor() return zef.logic.ai.kMoveFalse + BaseMessage.TIMELINE"), 0)
+      << lua_tostring(fresh, -1);
+  EXPECT_EQ(lua_tonumber(fresh, -1), 10);
+  lua_close(fresh);
+}
+
 TEST_F(MessageBindingTest, CollectorsOfEveryCollectedClassFreeOnce) {
   lua(R"lua(
     for i = 1, 50 do
