@@ -466,6 +466,8 @@ void LuaEngine::onObjectDestroyed(Ref* object) {
   lua_pushnil(L);
   lua_rawseti(L, objects, object->getScriptID());
   lua_settop(L, top);
+  // values that point into the object go with it
+  toluaEmptyDependents(L, object->getScriptID());
 }
 
 }  // namespace engine

@@ -142,7 +142,9 @@ check(battle > 0, "the battle classes stand between the downloader and AppHelper
 -- the network status constants, in the global table, just before XNetwork
 local constants = {}
 for i, entry in ipairs(entries) do
-  if entry.kind == "constant" then constants[#constants + 1] = {path = entry.path, at = i} end
+  if entry.kind == "constant" and not entry.path:find(".", 1, true) then
+    constants[#constants + 1] = {path = entry.path, at = i}
+  end
   if entry.kind == "class" and entry.path == "XNetwork" then
     local names = {}
     for k = i - 3, i - 1 do names[#names + 1] = entries[k].kind == "constant" and entries[k].path or "-" end
@@ -151,7 +153,7 @@ for i, entry in ipairs(entries) do
                 "the status constants before XNetwork")
   end
 end
-checkEquals(#constants, 3, "no other constants outside a class")
+checkEquals(#constants, 3, "no other constants in the global table")
 
 -- zef.codec is opened a second time, with nothing in it, after the battle classes and before
 -- the avatars' place (before AppHelper)
