@@ -1,7 +1,9 @@
 -- The game module's hook file: the project's shared conventions (engine/bindings/tolua_hooks.lua)
 -- and what only the game module does:
--- - a null self raises exactly "invalid 'self' in function " in every function, variable and
---   delete (the engine module keeps tolua++'s texts, which name the function);
+-- - a null self of a battle class (the classes between the "bare null-self" marks of Velmor.pkg)
+--   raises exactly "invalid 'self' in function " in every function, variable and delete; the
+--   module's other classes and the engine module keep tolua++'s texts, which name the function
+--   or variable;
 -- - a class pointer parameter marked tolua_notnil refuses nil (expected "value") and reaches
 --   the operation as a pointer: for operations that would dereference it;
 -- - fixed texts (FixedText) read nil when empty and refuse assignments;
@@ -22,9 +24,28 @@ function classDeclaration:outchecktype(narg)
   return check
 end
 
+-- The battle classes: every class declared between the marks, read from the whole text once
+-- the package files are in (comments are still there then).
+local bare_self_classes = {}
+function preprocess_hook(package)
+  local region = string.match(package.code, "// bare null%-self begin\n(.-)// bare null%-self end")
+  if not region then error("Velmor.pkg: the bare null-self marks are missing") end
+  for name in string.gmatch(region, "class%s+([%w_]+)") do bare_self_classes[name] = true end
+end
+
+local current_variable, current_function
+
+local function in_battle_class()
+  local member = current_function or current_variable
+  local class = member and member.parent
+  return class and class.classtype == 'class' and bare_self_classes[class.lname] or false
+end
+
 local base_output_error_hook = output_error_hook
 function output_error_hook(format, a, b, c)
-  if string.find(format, "^invalid 'self'") then return "invalid 'self' in function " end
+  if string.find(format, "^invalid 'self'") and in_battle_class() then
+    return "invalid 'self' in function "
+  end
   return base_output_error_hook(format, a, b, c)
 end
 
@@ -33,8 +54,6 @@ local inner_results = {
   ['AbstractGame::getAction'] = true,
   ['AbstractGame::getTimeAction'] = true,
 }
-
-local current_variable, current_function
 
 local base_variable_supcode = classVariable.supcode
 function classVariable:supcode(a, b)
