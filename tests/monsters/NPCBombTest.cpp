@@ -153,6 +153,33 @@ TEST_F(NPCBombTest, DeathsOfMonstersAndOfOtherFightersOfKindThree) {
                                                      Msg::UPDATE_PLAYER}));
 }
 
+TEST_F(NPCBombTest, ADeathHandlerThatReleasesTheTargetIsSafe) {
+  run("hurt = 1000 answers['game.ondeath'] = function(v) release(v) end");
+  // the scripts own these targets: their death handler drops them
+  for (bool net : {false, true}) {
+    SCOPED_TRACE(net);
+    online(net);
+    zef::Player* target = zef::Player::create();
+    target->setId(3);
+    target->setXY(500, 200);
+    target->setGame(m_pve);
+    target->setNetHurt(1000);
+    target->m_isLiving = !net;
+    m_npc->createMessageWithType(Msg::NPC_BOMB_MSG);
+    NPCBomb* s = shell(500, 200, 0, 0);
+    // online the server's death comes through the living flag and the scripts are not told
+    if (net) {
+      s->makeNetDamage(target);
+      target->release();
+    } else {
+      s->makeDamage(target);
+    }
+    EXPECT_EQ(types(current()), (std::vector<unsigned int>{Msg::NPC_BOMB_CREATE, Msg::ATTACK, Msg::DEATH,
+                                                          Msg::UPDATE_PLAYER}));
+  }
+  EXPECT_EQ(countEvents("game.ondeath"), 1);
+}
+
 TEST_F(NPCBombTest, OnlineFlightsFlyTheServersSteps) {
   online(true);
   struct Case {
