@@ -26,16 +26,32 @@ inline std::string kindRow(int id) {
 constexpr const char* kGoodsTable = "CREATE TABLE GoodsData(id, name, type, property1, property4, property5, property6);\n";
 constexpr const char* kGoldTable = "CREATE TABLE GOLD(ID, bomb, min_angle, max_angle);\n";
 
-// The lines the scripts were handed, in order (C side of keepLine).
+// The lines the scripts were handed, in order, and every other message (C side of keepLine).
 inline std::vector<zef::logic::message::TimeLineMessage*>& keptLines() {
   static std::vector<zef::logic::message::TimeLineMessage*> lines;
   return lines;
 }
+inline std::vector<zef::logic::message::BaseMessage*>& keptMessages() {
+  static std::vector<zef::logic::message::BaseMessage*> messages;
+  return messages;
+}
 
 inline int luaKeepLine(lua_State* L) {
   auto* ref = static_cast<engine::Ref*>(tolua_tousertype(L, 1, nullptr));
-  if (auto* line = dynamic_cast<zef::logic::message::TimeLineMessage*>(ref)) keptLines().push_back(line);
+  if (auto* line = dynamic_cast<zef::logic::message::TimeLineMessage*>(ref)) {
+    keptLines().push_back(line);
+  } else if (auto* message = dynamic_cast<zef::logic::message::BaseMessage*>(ref)) {
+    keptMessages().push_back(message);
+  }
   return 0;
+}
+
+// Frees a message the scripts were handed, with the player info of a fall.
+inline void freeMessage(zef::logic::message::BaseMessage* message) {
+  if (auto* fall = dynamic_cast<zef::logic::message::FallMessage*>(message)) {
+    if (fall->m_msg != nullptr) fall->m_msg->release();
+  }
+  message->release();
 }
 
 class PlayerTest : public shelltest::FlightTest {
@@ -43,6 +59,7 @@ class PlayerTest : public shelltest::FlightTest {
   void SetUp() override {
     FlightTest::SetUp();
     keptLines().clear();
+    keptMessages().clear();
     m_game->timeActionOver();
     // the test types of the fighters the scripts are handed
     tolua_open(L);
@@ -63,6 +80,8 @@ class PlayerTest : public shelltest::FlightTest {
       if (std::find(m_lines.begin(), m_lines.end(), line) == m_lines.end()) m_lines.push_back(line);
     }
     keptLines().clear();
+    for (zef::logic::message::BaseMessage* message : keptMessages()) freeMessage(message);
+    keptMessages().clear();
     for (zef::Player* player : m_players) player->release();
     m_players.clear();
     CGameLocalDataManager::DestoryIntance();

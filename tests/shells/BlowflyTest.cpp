@@ -91,6 +91,23 @@ TEST_F(BlowflyTest, CarriedFlightFallWalkAndStop) {
   EXPECT_EQ(m_line->m_MessageList.size(), list.size());
 }
 
+// The same carried flight on a fresh map with a fresh fighter gives the same messages.
+TEST_F(BlowflyTest, TheSameFlightGivesTheSameMessages) {
+  std::vector<std::vector<shelltest::Record>> lines;
+  for (int round = 0; round < 2; ++round) {
+    m_map = loadMap(800, 400, [](int x, int y) { return y <= 100 + (x % 23) / 2; });
+    Fighter* carried = fighter(round == 0 ? "G0" : "G1", 9, 200, 120);
+    TimeLineMessage* line = TimeLineMessage::create();
+    m_lines.push_back(line);
+    carrier(200, 125, 140, 230)->startMove(carried, 12, line);
+    std::vector<shelltest::Record> records;
+    for (Msg* message : line->m_MessageList) records.push_back(shelltest::recordOf(message));
+    lines.push_back(records);
+  }
+  ASSERT_GT(lines[0].size(), 5u);
+  EXPECT_EQ(lines[0], lines[1]);
+}
+
 // Inside the terrain the carrier is lifted pixel by pixel before the fighter is placed; its
 // terrain test looks only at the pixel 10 right of and 10 above it.
 TEST_F(BlowflyTest, ACarrierInsideTheTerrainIsLifted) {

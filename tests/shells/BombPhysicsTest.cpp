@@ -90,6 +90,36 @@ TEST(BombPhysics, EulerStepsMatchTheClosedFormWithoutAir) {
   }
 }
 
+// The step gives exactly the doubles of the written formula, with and without air (without air
+// the acceleration is taken as force / mass, off the speed's dependency).
+TEST(BombPhysics, EulerStepIsTheFormulaBitForBit) {
+  for (double air : {0.0, 1.0}) {
+    PlainShell shell;
+    FactorKind kind(13.0f, 70.0f, 240.0f, 1.0f);
+    shell.setBombInfo(&kind);
+    shell.setXY(100.0, 200.0);
+    shell.updateForceFactor(air, static_cast<double>(-9.8f), -1.25);
+    shell.setForceAngle(900.0, 37.0);
+    const double m = 13.0, fx = -1.25 * 240.0, fy = 13.0 * static_cast<double>(-9.8f) * 70.0, c = air;
+    double x = 100.0, y = 200.0, vx = shell.getEulerVectorX().speed, vy = shell.getEulerVectorY().speed;
+    for (int n = 1; n <= 150; ++n) {
+      const double ax = (fx - c * vx) / m;
+      vx = vx + ax * kDt;
+      x = x + vx * kDt;
+      const double ay = (fy - c * vy) / m;
+      vy = vy + ay * kDt;
+      y = y + vy * kDt;
+      shell.computeNextPoint(0.04);
+      ASSERT_EQ(shell.getEulerVectorX().acceleration, ax) << air << " step " << n;
+      ASSERT_EQ(shell.getEulerVectorX().speed, vx) << air << " step " << n;
+      ASSERT_EQ(shell.getEulerVectorX().position, x) << air << " step " << n;
+      ASSERT_EQ(shell.getEulerVectorY().acceleration, ay) << air << " step " << n;
+      ASSERT_EQ(shell.getEulerVectorY().speed, vy) << air << " step " << n;
+      ASSERT_EQ(shell.getEulerVectorY().position, y) << air << " step " << n;
+    }
+  }
+}
+
 // With air resistance c and a force F per axis the speed follows v(k+1) = r v(k) + F dt / m with
 // r = 1 - c dt / m, so v(n) = v_inf + (v0 - v_inf) r^n and x(n) = x0 + dt sum(v(1..n)).
 TEST(BombPhysics, EulerStepsMatchTheGeometricFormWithLinearDrag) {

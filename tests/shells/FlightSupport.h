@@ -212,6 +212,20 @@ class FlightTest : public GameDataTest {
     lua_pop(L, 1);
     return value;
   }
+  // Whether the Lua global holds `object` itself with the metatable of `typeName` (the type name
+  // the native side handed to the channel), read from the Lua state without the scripts.
+  bool holdsAs(const char* global, const void* object, const char* typeName) {
+    lua_getglobal(L, global);
+    bool same = false;
+    if (lua_type(L, -1) == LUA_TUSERDATA && *static_cast<void**>(lua_touserdata(L, -1)) == object &&
+        lua_getmetatable(L, -1)) {
+      luaL_getmetatable(L, typeName);
+      same = lua_istable(L, -1) && lua_rawequal(L, -1, -2);
+      lua_pop(L, 2);
+    }
+    lua_pop(L, 1);
+    return same;
+  }
   // The names of the channel events so far, in order.
   std::vector<std::string> eventNames() {
     std::vector<std::string> names;

@@ -97,6 +97,17 @@ TEST_F(GuidedTest, WithoutTargetsItFliesLikeAnOrdinaryShell) {
   }
   ASSERT_GT(lines[0].size(), 5u);
   EXPECT_EQ(lines[0], lines[1]);
+
+  // offline the guided shell explodes where it hit, whatever bomb point it was handed
+  run("answers['SimpleBomb.bomb'] = function(v) bx, by = shellPoint(v['bomb.object']) end");
+  m_recorder->createMessage();
+  auto* guided = newShell<CGuideBomb>();
+  setUpShell(guided, m_kind, m_owner, m_map, 130, 136, 22, 60);
+  guided->setBombPoint(Point(700, 500));
+  guided->startMoving();
+  ASSERT_EQ(guided->m_state, BombObject::Bomb_Bomb);
+  EXPECT_EQ(Point(static_cast<float>(evalNumber("bx")), static_cast<float>(evalNumber("by"))), guided->getPoint());
+  EXPECT_NE(guided->getPoint(), Point(700, 500));
 }
 
 // A target standing at the shell's own first point gives no speed: the flight ends at the
@@ -111,6 +122,39 @@ TEST_F(GuidedTest, AStalledShellEndsAtTheStepBound) {
   const std::vector<Record> line = records();
   EXPECT_EQ(countType(line, Msg::BOMB_OUTSIDE), 1);
   EXPECT_EQ(countType(line, Msg::BOMB_MOVE), BombObject::kMaxFlightSteps / 5);
+
+  // zero and upward gravity without targets: every step recorded up to the bound
+  for (float gravity : {0.0f, 9.8f}) {
+    SCOPED_TRACE(gravity);
+    m_game->m_gravity = gravity;
+    m_recorder->createMessage();
+    auto* up = newShell<CGuideBomb>();
+    setUpShell(up, m_kind, m_owner, m_map, 300, 200, gravity == 0.0f ? 0 : 5, 90);
+    LogCapture upLog;
+    up->startMoving();
+    EXPECT_TRUE(upLog.contains("CGuideBomb: the flight reached the step bound"));
+    const std::vector<Record> upLine = records();
+    EXPECT_EQ(countType(upLine, Msg::BOMB_OUTSIDE), 1);
+    EXPECT_EQ(countType(upLine, Msg::BOMB_MOVE), BombObject::kMaxFlightSteps);
+  }
+}
+
+// A guided shot repeated on a fresh map and a fresh target gives the same timeline.
+TEST_F(GuidedTest, TheSameShotGivesTheSameTimeline) {
+  std::vector<std::vector<Record>> lines;
+  for (int round = 0; round < 2; ++round) {
+    zef::logic::Map* map = loadMap(800, 600, [](int x, int y) { return y <= 100 + (x % 29) / 2; });
+    Fighter* target = fighter(round == 0 ? "T0" : "T1", 2, 520, 140);
+    m_recorder->createMessage();
+    m_game->m_wind = -0.7f;
+    auto* shell = newShell<CGuideBomb>();
+    setUpShell(shell, m_kind, m_owner, map, 150, 160, 21, 58);
+    shell->addTarget(target);
+    shell->startMoving();
+    lines.push_back(records());
+  }
+  ASSERT_GT(lines[0].size(), 5u);
+  EXPECT_EQ(lines[0], lines[1]);
 }
 
 // Targets released by a handler during the flight stay until its end.
@@ -276,15 +320,40 @@ TEST_F(PropTest, TerrainWalkOfOneStep) {
   EXPECT_EQ(shell->m_state, BombObject::Bomb_Bomb);
   EXPECT_TRUE(shell->m_isLiving);  // the walk never clears it
   EXPECT_EQ(shell->getTrail().back(), Point(310, 101));  // the box's bottom (y - 3) in the ground
+}
 
-  // zero and upward gravity end at the bound
+// Zero and upward gravity end at the bound as out of the map, the owner left where it was.
+TEST_F(PropTest, FlightsWithoutFallEndAtTheStepBound) {
   for (float gravity : {0.0f, 9.8f}) {
+    SCOPED_TRACE(gravity);
     m_game->m_gravity = gravity;
     m_recorder->createMessage();
     CPropsFlyObject* up = prop(300, 200, gravity == 0.0f ? 0 : 5, 90);
     LogCapture log;
     up->startMoving();
     EXPECT_TRUE(log.contains("CPropsFlyObject: the flight reached the step bound"));
-    EXPECT_EQ(countType(records(), Msg::BOMB_OUTSIDE), 1);
+    const std::vector<Record> line = records();
+    EXPECT_EQ(countType(line, Msg::BOMB_OUTSIDE), 1);
+    EXPECT_LE(countType(line, Msg::BOMB_MOVE), BombObject::kMaxFlightSteps);
+    EXPECT_FALSE(up->getIsBomb());
+    EXPECT_EQ(m_owner->getPoint(), Point(200, 101));
   }
+}
+
+// The same flying-prop shot with a fresh owner on a fresh map gives the same timeline.
+TEST_F(PropTest, TheSameShotGivesTheSameTimeline) {
+  std::vector<std::vector<Record>> lines;
+  for (int round = 0; round < 2; ++round) {
+    zef::logic::Map* map = loadMap(800, 400, [](int x, int y) { return y <= 100 + (x % 31) / 2; });
+    Fighter* owner = fighter(round == 0 ? "O0" : "O1", 5, 200, 120);
+    m_recorder->createMessage();
+    m_game->m_wind = 0.9f;
+    auto* shell = newShell<CPropsFlyObject>();
+    setUpShell(shell, m_kind, owner, map, 230, 150, 19, 50);
+    shell->startMoving();
+    lines.push_back(records());
+  }
+  ASSERT_GT(lines[0].size(), 5u);
+  EXPECT_EQ(countType(lines[0], Msg::MOVE), 1);
+  EXPECT_EQ(lines[0], lines[1]);
 }

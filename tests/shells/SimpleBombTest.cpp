@@ -6,7 +6,10 @@
 #include <cmath>
 
 #include "Classes/Logic/Living.h"
+#include "Classes/Logic/Map/CollisionDetect.h"
 #include "Classes/Logic/Map/Tile.h"
+#include "Classes/Logic/PhysicsObject/CGuideBomb.h"
+#include "Classes/Logic/PhysicsObject/CPropsFlyObject.h"
 #include "Classes/Logic/PhysicsObject/SimpleBomb.h"
 #include "FlightSupport.h"
 #include "tests/support/LogCapture.h"
@@ -60,7 +63,7 @@ float ballisticY(double y0, int n) {
 
 TEST_F(SimpleBombTest, HitOnAFighterIsHandedToTheScripts) {
   answerFighters("A, B");
-  run("answers['SimpleBomb.bomb'] = function(v) bombType = tolua.type(v['bomb.object']); "
+  run("answers['SimpleBomb.bomb'] = function(v) bombValue = v['bomb.object']; "
       "bx, by = shellPoint(v['bomb.object']); bombKeys = 0; for _ in pairs(v) do bombKeys = bombKeys + 1 end end");
   SimpleBomb* shell = flatShot();
   LogCapture log;
@@ -71,7 +74,8 @@ TEST_F(SimpleBombTest, HitOnAFighterIsHandedToTheScripts) {
   EXPECT_EQ(shell->getPoint(), Point(288, 113));  // the first point whose box meets B
   EXPECT_EQ(countEvents("game.getLivingList"), 7);
   EXPECT_EQ(countEvents("SimpleBomb.bomb"), 1);
-  EXPECT_EQ(evalString("bombType"), SimpleBomb::kScriptTypeName);
+  EXPECT_TRUE(holdsAs("bombValue", static_cast<engine::Ref*>(shell), "zef::SimpleBomb"));
+  EXPECT_FALSE(holdsAs("bombValue", static_cast<engine::Ref*>(shell), "zef::Living"));
   EXPECT_EQ(evalNumber("bombKeys"), 1);
   EXPECT_EQ(evalNumber("bx"), 288);
   EXPECT_EQ(evalNumber("by"), 113);
@@ -98,12 +102,12 @@ TEST_F(SimpleBombTest, TheHandlersPointDigsTheCrater) {
   auto* kind = new zef::BombInfo(7);
   m_owned.push_back(kind);
   ASSERT_NE(kind->getCraterTile(), nullptr);
-  run("answers['SimpleBomb.bomb'] = function(v) bombType = tolua.type(v['bomb.object']); "
+  run("answers['SimpleBomb.bomb'] = function(v) bombValue = v['bomb.object']; "
       "bx, by = shellPoint(v['bomb.object']) end");
   auto* shell = newShell<SimpleBomb>();
   setUpShell(shell, kind, m_a, m_map, 400, 160, 10, -90);  // straight down
   shell->startMoving();
-  ASSERT_EQ(evalString("bombType"), "zef::SimpleBomb");
+  ASSERT_TRUE(holdsAs("bombValue", static_cast<engine::Ref*>(shell), "zef::SimpleBomb"));
   const int bx = static_cast<int>(evalNumber("bx"));
   const int by = static_cast<int>(evalNumber("by"));
   EXPECT_EQ(bx, 400);
@@ -276,16 +280,21 @@ TEST_F(SimpleBombTest, ShellsWithoutMapGameOrKindDoNotFly) {
     const char* missing;
   } cases[] = {{false, true, true, "no map"}, {true, false, true, "no game"}, {true, true, false, "no kind"}};
   for (const Case& c : cases) {
-    auto* shell = newShell<SimpleBomb>();
-    if (c.kind) shell->setBombInfo(m_kind);
-    if (c.game) shell->setGame(m_game);
-    if (c.map) shell->setMap(m_map);
-    shell->setXY(400, 200);
-    LogCapture log;
-    shell->startMoving();
-    EXPECT_TRUE(log.contains(std::string("SimpleBomb::startMoving: the shell has ") + c.missing)) << c.missing;
-    EXPECT_TRUE(eventNames().empty());
-    EXPECT_EQ(shell->getPoint(), Point(400, 200));
+    BombObject* shells[] = {newShell<SimpleBomb>(), newShell<zef::CGuideBomb>(), newShell<zef::CPropsFlyObject>()};
+    const char* names[] = {"SimpleBomb", "CGuideBomb", "CPropsFlyObject"};
+    for (int k = 0; k < 3; ++k) {
+      BombObject* shell = shells[k];
+      if (c.kind) shell->setBombInfo(m_kind);
+      if (c.game) shell->setGame(m_game);
+      if (c.map) shell->setMap(m_map);
+      shell->setXY(400, 200);
+      LogCapture log;
+      shell->startMoving();
+      EXPECT_TRUE(log.contains(std::string(names[k]) + "::startMoving: the shell has " + c.missing))
+          << names[k] << " " << c.missing;
+      EXPECT_TRUE(eventNames().empty());
+      EXPECT_EQ(shell->getPoint(), Point(400, 200));
+    }
   }
 }
 
@@ -352,4 +361,53 @@ TEST_F(SimpleBombTest, LandingsFollowTheBallisticRange) {
       EXPECT_NEAR(shell->getPoint().x - 500.0, range, 2.0 * stepTravel + 1.0);
     }
   }
+}
+
+// setBombState asks the scripts for the fighters, then ends the flight or flies on; the
+// collision detector ends flights through it.
+TEST_F(SimpleBombTest, SetBombStateAsksForTheFightersAndEndsTheFlight) {
+  answerFighters("A, B");
+  auto* shell = newShell<shelltest::PlainShell>();
+  shell->setGame(m_game);
+  shell->m_state = BombObject::Bomb_Bomb;
+  shell->setBombState(BombObject::Bomb_Move);
+  EXPECT_EQ(shell->m_state, BombObject::Bomb_Move);
+  EXPECT_TRUE(shell->m_isLiving);
+  EXPECT_EQ(countEvents("game.getLivingList"), 1);
+  EXPECT_EQ(evalString("events[1].type"), "Array");
+
+  shell->setBombState(BombObject::Bomb_Bomb);
+  EXPECT_EQ(shell->m_state, BombObject::Bomb_Bomb);
+  EXPECT_FALSE(shell->m_isLiving);
+  EXPECT_EQ(shell->bombs, 1);
+  EXPECT_EQ(shell->lastFighters, 2);  // the scripts' fighters
+
+  shell->m_isLiving = true;
+  shell->setBombState(BombObject::Bomb_Outside);
+  EXPECT_EQ(shell->outsides, 1);
+  EXPECT_FALSE(shell->m_isLiving);
+
+  LogCapture log;
+  shell->m_isLiving = true;
+  shell->setBombState(static_cast<BombObject::BombState>(7));
+  EXPECT_TRUE(log.hasLine("God konws what it is!"));
+  EXPECT_EQ(shell->m_state, BombObject::Bomb_Outside);
+  EXPECT_TRUE(shell->m_isLiving);
+  EXPECT_EQ(countEvents("game.getLivingList"), 4);
+
+  // through the collision detector: above its mask flies on, left of it leaves
+  terrain_test::Picture mask(50, 40, true);
+  ASSERT_EQ(shelltest::shell("mkdir -p '" + m_folder + "/mask'"), 0);
+  terrain_test::writeFile(m_folder + "/mask/fore.png", terrain_test::encodePng(mask));
+  zef::logic::CollisionDetect detect;
+  detect.init((m_folder + "/mask").c_str());
+  auto* flying = newShell<SimpleBomb>();
+  flying->setGame(m_game);
+  flying->setXY(10, 90);
+  detect.bombMove(flying);
+  EXPECT_EQ(flying->m_state, BombObject::Bomb_Move);
+  flying->setXY(-1, 10);
+  detect.bombMove(flying);
+  EXPECT_EQ(flying->m_state, BombObject::Bomb_Outside);
+  EXPECT_EQ(countType(records(), Msg::BOMB_OUTSIDE), 1);
 }

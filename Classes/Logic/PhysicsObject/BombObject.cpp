@@ -177,10 +177,17 @@ void BombObject::setForceAngle(double force, double angle) {
 
 engine::Point BombObject::computeNextPoint(double time) {
   (void)time;  // the step is always kStepTime
-  m_eulerX.acceleration = (m_windForce - m_airResistance * m_eulerX.speed) / m_mass;
+  // Without air the acceleration is force / mass: the same doubles (0 x speed is 0 for every
+  // finite speed), computed off the speed's dependency chain.
+  if (m_airResistance == 0.0) {
+    m_eulerX.acceleration = m_windForce / m_mass;
+    m_eulerY.acceleration = m_gravityForce / m_mass;
+  } else {
+    m_eulerX.acceleration = (m_windForce - m_airResistance * m_eulerX.speed) / m_mass;
+    m_eulerY.acceleration = (m_gravityForce - m_airResistance * m_eulerY.speed) / m_mass;
+  }
   m_eulerX.speed += m_eulerX.acceleration * kStepTime;
   m_eulerX.position += m_eulerX.speed * kStepTime;
-  m_eulerY.acceleration = (m_gravityForce - m_airResistance * m_eulerY.speed) / m_mass;
   m_eulerY.speed += m_eulerY.acceleration * kStepTime;
   m_eulerY.position += m_eulerY.speed * kStepTime;
   return engine::Point(static_cast<float>(std::trunc(m_eulerX.position)),

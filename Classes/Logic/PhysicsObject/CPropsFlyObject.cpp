@@ -5,7 +5,6 @@
 #include "Classes/Logic/Game/AbstractGame.h"
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/Map/GameTileMap.h"
-#include "Classes/Logic/Map/GameTileMap.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "Classes/Logic/PhysicsObject/FlightHold.h"
 #include "engine/log/Log.h"
