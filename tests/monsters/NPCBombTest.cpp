@@ -269,6 +269,7 @@ TEST_F(NPCBombTest, TheKindLeavesTheDefaultPhysicsAndTheListIsHeld) {
       m_airFactor = 3.0f;
     }
   } heavy;
+  // unlike the other shells, the monster shell keeps its default mass and factors
   auto* s = newShell<NPCBomb>();
   s->setBombInfo(&heavy);
   EXPECT_EQ(s->getBombInfo(), &heavy);

@@ -1,6 +1,5 @@
 // The monster's turn, its walk and fall reports, damage taken and damage dealt.
 #include <cmath>
-#include <cstdlib>
 
 #include "Classes/App/Platform/AppHelper.h"
 #include "Classes/Logic/Game/AbstractGame.h"

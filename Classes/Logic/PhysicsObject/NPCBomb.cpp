@@ -191,7 +191,7 @@ void NPCBomb::bomb(engine::Array* livings) {
   }
 }
 
-bool NPCBomb::announceEffect(Living* target) {
+void NPCBomb::setEffectStatus(Living* target) {
   if (m_bombInfo != nullptr && m_bombInfo->getBombResourceId() == 1) {
     engine::LuaValueDict status;
     status["livingId"] = engine::LuaValue::intValue(target->getId());
@@ -200,7 +200,6 @@ bool NPCBomb::announceEffect(Living* target) {
     net::XClient::sharedClient()->executeScriptHandler("game.set.playerEffectStatus",
                                                        engine::LuaValue::dictValue(status));
   }
-  return recorder() != nullptr;
 }
 
 void NPCBomb::makeDamage(Living* target) {
@@ -211,14 +210,15 @@ void NPCBomb::makeDamage(Living* target) {
   }
   FlightHold hold{this, m_owner, target, m_game};
   Living* shooter = m_owner;
-  if (!announceEffect(target)) return;
+  setEffectStatus(target);
   const int base = shooter->hurt(target, 1);
   int damage = wholeDamage(static_cast<double>(base) * m_damageRate);
-  const double p = ((shooter->getLucky() + shooter->getAgility()) - (target->getLucky() + target->getAgility())) / 8000.0;
+  const double p =
+      ((shooter->getLucky() + shooter->getAgility()) - (target->getLucky() + target->getAgility())) / 8000.0;
   const bool critical = monsterUniform() <= p;
   if (critical) damage = wholeDamage(damage * 1.5);
   recorder()->makeDamage(target, damage, critical, nullptr);
-  applyDamage(target, damage, false);
+  applyDamage(shooter, target, damage, false);
 }
 
 void NPCBomb::makeNetDamage(Living* target) {
@@ -228,14 +228,14 @@ void NPCBomb::makeNetDamage(Living* target) {
     return;
   }
   FlightHold hold{this, m_owner, target, m_game};
-  if (!announceEffect(target)) return;
+  Living* shooter = m_owner;
+  setEffectStatus(target);
   const int damage = target->getNetHurt();
   recorder()->makeDamage(target, damage, target->getNetCrit() != 0, nullptr);
-  applyDamage(target, damage, true);
+  applyDamage(shooter, target, damage, true);
 }
 
-void NPCBomb::applyDamage(Living* target, int damage, bool byFlag) {
-  Living* shooter = m_owner;
+void NPCBomb::applyDamage(Living* shooter, Living* target, int damage, bool byFlag) {
   // a shooter never kills itself; the damage recorded stays as it was
   if (target->getId() == shooter->getId() && shooter->getCurrentBlood() <= damage) {
     damage = shooter->getCurrentBlood() - 1;

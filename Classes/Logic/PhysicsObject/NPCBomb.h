@@ -57,11 +57,11 @@ class NPCBomb : public BombObject {
  private:
   // The explosion's end of a flight: at the bomb point when one is set, then bomb.
   void explodeAt(engine::Array* livings);
-  // What both damage paths do first and last; false when the shell cannot record.
-  bool announceEffect(Living* target);
+  // Tells the scripts of the status effect of resource 1 on the target (both damage paths).
+  void setEffectStatus(Living* target);
   // Lowers a self hit to blood - 1, applies it; then the death or the state report. A target
   // that died is told by its living flag when byFlag, else by takeDamage's answer.
-  void applyDamage(Living* target, int damage, bool byFlag);
+  void applyDamage(Living* shooter, Living* target, int damage, bool byFlag);
 
   engine::Array* m_collisionArr = nullptr;  // retained
   float m_flightTime = 0.0f;
