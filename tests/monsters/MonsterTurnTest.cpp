@@ -241,3 +241,22 @@ TEST_F(MonsterTurnTest, TheScriptMoveHandlerMayRefuseAStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MonsterTurnTest, APlayerControlledMonsterReportsLikeAFighter) {
+  // every step, through the game's current channel (here the immediate sender, which tells
+  // monsters' moves and stops as such), not into the monster timeline
+  m_m->setIsControlPlayer(true);
+  m_m->setXY(300, 101);
+  m_npc->createMessageWithType(Msg::NPC_TIMELINE);
+  for (int i = 0; i < 3; ++i) m_m->moveToRight(true, 1);
+  m_m->stop();
+  EXPECT_TRUE(current()->m_MessageList.empty());
+  std::vector<unsigned int> sent;
+  for (Msg* message : playertest::keptMessages()) sent.push_back(message->m_MessageType);
+  EXPECT_EQ(sent, (std::vector<unsigned int>{Msg::NPC_MOVE, Msg::NPC_MOVE, Msg::NPC_MOVE, Msg::NPC_STOP}));
+  EXPECT_EQ(m_m->getX(), 303);
+}
+
+}  // namespace
