@@ -150,8 +150,10 @@ TEST_F(MonsterTurnTest, TurnsWithMissingPartsSkipThem) {
   {
     LogCapture log;
     bare->setAction(nullptr);
+    bare->setAttackAction(m_melee);
     EXPECT_EQ(bare->thinking(target), nullptr);
     EXPECT_TRUE(log.contains("reports to no timeline recorder"));
+    EXPECT_TRUE(log.contains("has no timeline to hold an attack"));
   }
   // attacks without a target do nothing
   auto* ranged = behaviour<zef::logic::RomoteAttack>();

@@ -53,7 +53,8 @@ message::TimeLineMessage* Monster::thinking(Living* target) {
       engine::log("Monster::thinking: monster %d has no move action; no walk", getId());
     } else {
       const double u = monsterUniform();
-      m_moveAction->moveDis = static_cast<int>(m_moveMaxDis + (m_moveMinDis - m_moveMaxDis) * u);
+      m_moveAction->moveDis =
+          static_cast<int>(m_moveMaxDis + (static_cast<double>(m_moveMinDis) - m_moveMaxDis) * u);
       m_moveAction->direction = target->getX() > getX();
       m_moveAction->aimPos = target->getPoint();
       m_moveAction->doSomething();
@@ -64,10 +65,12 @@ message::TimeLineMessage* Monster::thinking(Living* target) {
   timeline = recorder();
   message::TimeLineMessage* turn = timeline != nullptr ? timeline->getMessage() : nullptr;
   if (target == nullptr || !target->m_isLiving) return turn;
-  if (m_attackAction == nullptr) {
+  if (turn == nullptr) {
+    engine::log("Monster::thinking: monster %d has no timeline to hold an attack; no attack", getId());
+  } else if (m_attackAction == nullptr) {
     engine::log("Monster::thinking: monster %d has no attack action; no attack", getId());
   } else if (message::TimeLineMessage* attack = m_attackAction->doSomething()) {
-    if (turn != nullptr) turn->add(attack);
+    turn->add(attack);
   }
   m_moveCount = 0;
   return turn;
