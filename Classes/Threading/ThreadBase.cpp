@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <condition_variable>
+#include <cxxabi.h>
+#include <exception>
 #include <mutex>
+
+#include "engine/log/Log.h"
 
 namespace {
 
@@ -17,6 +21,23 @@ const char* const kErrorTexts[] = {
     "Unable to create a process to support the new thread\n",
     "An unknown error occured\n",
 };
+
+// Runs step; an exception it raises is logged and goes no further (a thread's cancellation
+// still unwinds).
+template <class Step>
+void guarded(const char* what, Step&& step) {
+  try {
+    step();
+  } catch (abi::__forced_unwind&) {
+    throw;
+  } catch (const ThreadException& e) {
+    engine::log("ThreadBase: %s failed: %s", what, e.getMessage() != nullptr ? e.getMessage() : "");
+  } catch (const std::exception& e) {
+    engine::log("ThreadBase: %s failed: %s", what, e.what());
+  } catch (...) {
+    engine::log("ThreadBase: %s failed", what);
+  }
+}
 
 }  // namespace
 
@@ -61,9 +82,10 @@ MutualExclusion::MutualExclusion(MutExType type) {
 }
 
 MutualExclusion::~MutualExclusion() {
+  // the raw calls: a destructor throws nothing
   while (pthread_mutex_destroy(&m_mutex) == EBUSY) {
-    Lock();
-    Unlock();
+    if (pthread_mutex_lock(&m_mutex) != 0) break;
+    pthread_mutex_unlock(&m_mutex);
   }
 }
 
@@ -144,8 +166,10 @@ struct ThreadBase::ExitGate {
 
 ThreadBase::ThreadBase() = default;
 
-ThreadBase::~ThreadBase() {
-  WaitThread();
+ThreadBase::~ThreadBase() { WaitThreadEnd(); }
+
+void ThreadBase::WaitThreadEnd() {
+  guarded("waiting for the thread", [this] { WaitThread(); });
   std::shared_ptr<ExitGate> gate = m_exitGate;
   if (gate && !pthread_equal(gate->thread, pthread_self())) {
     std::unique_lock<std::mutex> lock(gate->mutex);
@@ -181,13 +205,17 @@ void* ThreadBase::ThreadMain(void* object) {
   if (gate) {
     std::lock_guard<std::mutex> launched(gate->mutex);  // LaunchThread has stored the thread id
   }
-  self->m_runningCondition.m_mutex.Lock();
-  self->m_running = true;
-  self->m_runningCondition.m_mutex.Unlock();
-  void* status = self->Initialise();
-  if (status == nullptr) status = self->Execute();
-  self->SignalThreadDead();
-  self->CleanUp();  // the object may be gone after this
+  void* status = nullptr;
+  // no exception leaves the thread: a failed step is logged, and the end is still signalled
+  guarded("the thread's work", [&] {
+    self->m_runningCondition.m_mutex.Lock();
+    self->m_running = true;
+    self->m_runningCondition.m_mutex.Unlock();
+    status = self->Initialise();
+    if (status == nullptr) status = self->Execute();
+  });
+  guarded("signalling the end", [&] { self->SignalThreadDead(); });
+  guarded("CleanUp", [&] { self->CleanUp(); });  // the object may be gone after this
   if (gate) {
     std::lock_guard<std::mutex> lock(gate->mutex);
     gate->done = true;

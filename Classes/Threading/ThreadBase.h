@@ -108,6 +108,10 @@ class ThreadBase {
   virtual void* Execute() { return nullptr; }
   // Runs last on the thread, after the end has been signalled; may destroy the object.
   virtual void CleanUp() {}
+  // Waits until the thread (if one was launched) has signalled its end and CleanUp has returned,
+  // unless called on that thread. A subclass whose thread uses its members calls this in its
+  // destructor, before they go.
+  void WaitThreadEnd();
 
   pthread_t m_thread{};
   Condition m_runningCondition;
