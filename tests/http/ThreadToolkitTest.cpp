@@ -49,6 +49,16 @@ class SelfDeleting : public ThreadBase {
   std::atomic<bool>* m_gone;
 };
 
+// Its work fails with the toolkit's exception.
+class ThrowingThread : public ThreadBase {
+ public:
+  std::atomic<int> cleaned{0};
+
+ protected:
+  void* Execute() override { throw ThreadException(ThreadException::MutExUnknown); }
+  void CleanUp() override { ++cleaned; }
+};
+
 }  // namespace
 
 TEST(ThreadToolkit, WaitWithoutLaunchReturnsAtOnce) {
@@ -74,6 +84,15 @@ TEST(ThreadToolkit, FailedInitialiseSkipsExecuteButCleansUp) {
   for (int i = 0; i < 1000 && t.cleaned.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(t.executed.load(), 0);
   EXPECT_EQ(t.cleaned.load(), 1);
+}
+
+TEST(ThreadToolkit, AFailingStepEndsTheThreadWithoutLeavingIt) {
+  ThrowingThread t;
+  t.LaunchThread();
+  t.WaitThread();  // the end is signalled all the same
+  for (int i = 0; i < 1000 && t.cleaned.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(t.cleaned.load(), 1);
+  EXPECT_FALSE(t.ThreadRunning());
 }
 
 TEST(ThreadToolkit, ObjectMayDestroyItselfInCleanUp) {
