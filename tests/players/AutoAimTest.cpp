@@ -203,6 +203,28 @@ TEST_F(AutoAimTest, AimLineAndGeometry) {
   m_aim->findFitPowerWithAngleByLua(315, power, {200, 101}, {600, 115}, 0, true);
   EXPECT_EQ(m_aim->getAimLine(), texts);  // refilled, not replaced
 
+  // a flight that never comes down (no gravity, wind or air) ends at the step bound: 2
+  class Floating : public zef::BombInfo {
+   public:
+    Floating() { m_mass = 10.0f; }
+  };
+  auto* floating = new Floating();
+  m_owned.push_back(floating);
+  m_aim->setWeaponInfo(floating);
+  {
+    LogCapture log;
+    EXPECT_EQ(m_aim->clacRoute(10, 90, {200, 101}, {600, 115}, true, false), 2);
+    EXPECT_TRUE(log.contains("the trial flight reached 2000 steps; this angle is given up"));
+    int angle = AutoAim::kNoAngle;
+    float found = static_cast<float>(AutoAim::kNoPower);
+    m_aim->findFitAngleAndPower(angle, found, {200, 101}, {600, 115}, 0, true, false);
+    EXPECT_EQ(angle, AutoAim::kNoAngle);
+    std::vector<Point> endless;
+    m_aim->findFitPowerWithAngle(270, found, endless, {200, 101}, {200, 100000}, 0, true, false);
+    EXPECT_LE(endless.size(), 1u + zef::BombObject::kMaxFlightSteps);
+  }
+  m_aim->setWeaponInfo(m_kind);
+
   // a muzzle outside the map: 2
   EXPECT_EQ(m_aim->clacRoute(50, 45, {-200, 101}, {600, 115}, true, false), 2);
   // a step below one pixel on both axes: 2 without a test

@@ -24,6 +24,7 @@ struct ShellNote {
   float force;
   float angle;
   std::vector<int> targets;
+  engine::Point at;
 };
 std::vector<ShellNote> g_notes;
 
@@ -34,7 +35,7 @@ int luaNoteShell(lua_State* L) {
   const double vx = shell->getEulerVectorX().speed;
   const double vy = shell->getEulerVectorY().speed;
   ShellNote note{shell->getId(), static_cast<float>(std::hypot(vx, vy) / 20.0),
-                 static_cast<float>(std::atan2(vy, vx) * 180.0 / 3.14159265358979323846), {}};
+                 static_cast<float>(std::atan2(vy, vx) * 180.0 / 3.14159265358979323846), {}, shell->getPoint()};
   if (auto* guided = dynamic_cast<zef::CGuideBomb*>(shell)) {
     for (zef::Living* target : guided->getTargets()) note.targets.push_back(target->getId());
   }
@@ -226,6 +227,25 @@ TEST_F(PlayerFiringTest, FlyGuidedAndUniqueSkillShots) {
   }
   EXPECT_EQ(m_shooter->getAnger(), 0);
   EXPECT_EQ(m_shooter->getDelay(), 1400);
+}
+
+TEST_F(PlayerFiringTest, Fire2RecordsIntoTheCallersLineWithTheGivenTargetPoints) {
+  m_game->timeActionStart();
+  m_recorder->createMessage();
+  answerStatus("getAtkTimes = '3'");
+  m_shooter->addFirePoint({100, 500});  // the given points win over the fire points
+  std::vector<engine::Point> points{{500, 300}, {510, 310}};
+  m_shooter->setDelay(1000);
+  m_shooter->fire2(40, 10, &points, 0);
+  ASSERT_EQ(g_notes.size(), 3u);
+  EXPECT_EQ(g_notes[0].at, engine::Point(500, 300));  // an ordinary shell ends at its target point
+  EXPECT_EQ(g_notes[1].at, engine::Point(510, 310));
+  EXPECT_GE(g_notes[2].at.x, 590);  // no point for the third: it flew to the wall
+  EXPECT_TRUE(playertest::keptLines().empty());  // nothing submitted
+  EXPECT_TRUE(m_game->getStartTimeAction());    // the caller's flag stays
+  EXPECT_EQ(m_shooter->getDelay(), 1200);
+  EXPECT_EQ(createdIds(m_recorder->getMessage()), (std::vector<int>{0, 1, 2}));
+  m_game->timeActionOver();
 }
 
 TEST_F(PlayerFiringTest, FacingMessagesAndRefusals) {

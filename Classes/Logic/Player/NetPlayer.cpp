@@ -105,7 +105,7 @@ void NetPlayer::livingMove(int newX, int newY, float angle, int moveStep) {
 }
 
 void NetPlayer::fallDown(int newX, int newY, float angle, int fallCount) {
-  FlightHold hold{this};
+  FlightHold hold{this, m_game};
   if (m_aiClac != nullptr) m_aiClac->setPosition(engine::Point(static_cast<float>(newX), static_cast<float>(newY)));
   setXY(static_cast<float>(newX), static_cast<float>(newY));
   m_angle = angle;

@@ -146,7 +146,12 @@ class Player : public Living {
   void followGround(float a);
   // The effect-status answer (a new dictionary the caller releases).
   engine::Dictionary* queryEffectStatus();
-  // The shared body of fire and fire2 from the effect query on; false when refused.
+  // The start of fire and fire2: the random angle offset (stand-alone), the facing change told
+  // to the scripts, the shells' target points (the given ones, else the fire points).
+  void beginShot(float& angle, const std::vector<engine::Point>* points);
+  // The unique-skill message when the status says so, one frame on, anger spent.
+  void useUniqueSkill(engine::Dictionary* status, int value);
+  // The shells of a shot as the status says, then the merge of the branch.
   void fireShells(float angle, float force, engine::Dictionary* status);
   // Where the server says this fighter comes to rest after the shell being applied to it: the
   // first record for it in the shell's group of the owner's damage list (the aim solver

@@ -99,6 +99,38 @@ BombInfo* Player::getCurrentUserBombInfo() {
   return dynamic_cast<BombInfo*>(answer->objectAtIndex(0));
 }
 
+void Player::beginShot(float& angle, const std::vector<engine::Point>* points) {
+  if (!onlineGame()) {
+    const double r = static_cast<double>(currentRandomSource().next() & 0x7FFF) / 32767.0;
+    angle += static_cast<float>(getFireAngleOffsetMin() + r * (getFireAngleOffsetMax() - getFireAngleOffsetMin()));
+  }
+  engine::LuaValueDict change;
+  change["livingId"] = engine::LuaValue::intValue(getId());
+  change["type"] = engine::LuaValue::intValue(2);
+  const bool turnsLeft = getDirection() && angle > 90.0f && angle < 270.0f;
+  const bool turnsRight = !getDirection() && (angle < 90.0f || angle > 270.0f);
+  if (turnsRight) change["value"] = engine::LuaValue::booleanValue(true);
+  if (turnsLeft || turnsRight) {
+    net::XClient::sharedClient()->executeScriptHandler("game.set.playerEffectStatus",
+                                                       engine::LuaValue::dictValue(change));
+  }
+  m_vecBombPoint.clear();
+  if (points != nullptr && !points->empty()) {
+    m_vecBombPoint = *points;
+  } else if (!m_firePoints.empty()) {
+    m_vecBombPoint = m_firePoints;
+  }
+}
+
+void Player::useUniqueSkill(engine::Dictionary* status, int value) {
+  if (!statusBool(status, "getIsUniqueSkill")) return;
+  logic::TimeActionMessage* recorder = m_game != nullptr ? m_game->getTimeAction() : nullptr;
+  if (recorder == nullptr) return;
+  recorder->addUniqueSkillMsg(getId(), value);
+  recorder->updateFrame();
+  setAnger(0);
+}
+
 void Player::fire(float angle, float force, int skill, int extra) {
   (void)extra;
   if (m_game == nullptr || m_game->getTimeAction() == nullptr) {
@@ -107,39 +139,15 @@ void Player::fire(float angle, float force, int skill, int extra) {
   }
   FlightHold hold{this, m_game};
   AbstractGame* game = m_game;
-  if (!onlineGame()) {
-    const double r = static_cast<double>(currentRandomSource().next() & 0x7FFF) / 32767.0;
-    angle += static_cast<float>(getFireAngleOffsetMin() + r * (getFireAngleOffsetMax() - getFireAngleOffsetMin()));
-  }
-  const auto facingChange = [this](bool withValue) {
-    engine::LuaValueDict change;
-    change["livingId"] = engine::LuaValue::intValue(getId());
-    change["type"] = engine::LuaValue::intValue(2);
-    if (withValue) change["value"] = engine::LuaValue::booleanValue(true);
-    net::XClient::sharedClient()->executeScriptHandler("game.set.playerEffectStatus",
-                                                       engine::LuaValue::dictValue(change));
-  };
-  if (getDirection() && angle > 90.0f && angle < 270.0f) {
-    facingChange(false);
-  } else if (!getDirection() && (angle < 90.0f || angle > 270.0f)) {
-    facingChange(true);
-  }
-  m_vecBombPoint.clear();
-  if (!m_firePoints.empty()) m_vecBombPoint = m_firePoints;
-
-  engine::Dictionary* status = queryEffectStatus();
   logic::TimeActionMessage* recorder = game->getTimeAction();
+  beginShot(angle, nullptr);
+  engine::Dictionary* status = queryEffectStatus();
   setDelay(getDelay() + getFixedDelay() + 200.0);
   recorder->createMessage();
   game->timeActionStart();
-  if (statusBool(status, "getIsUniqueSkill")) {
-    recorder->addUniqueSkillMsg(getId(), skill);
-    recorder->updateFrame();
-    setAnger(0);
-  }
+  useUniqueSkill(status, skill);
   fireShells(angle, force, status);
   status->release();
-
   updateTeamInfo();
   recorder->submit(this);
   game->timeActionOver();
@@ -152,35 +160,10 @@ void Player::fire2(float angle, float force, std::vector<engine::Point>* points,
     return;
   }
   FlightHold hold{this, m_game};
-  AbstractGame* game = m_game;
-  if (!onlineGame()) {
-    const double r = static_cast<double>(currentRandomSource().next() & 0x7FFF) / 32767.0;
-    angle += static_cast<float>(getFireAngleOffsetMin() + r * (getFireAngleOffsetMax() - getFireAngleOffsetMin()));
-  }
-  engine::LuaValueDict change;
-  change["livingId"] = engine::LuaValue::intValue(getId());
-  change["type"] = engine::LuaValue::intValue(2);
-  if (getDirection() && angle > 90.0f && angle < 270.0f) {
-    net::XClient::sharedClient()->executeScriptHandler("game.set.playerEffectStatus",
-                                                       engine::LuaValue::dictValue(change));
-  } else if (!getDirection() && (angle < 90.0f || angle > 270.0f)) {
-    change["value"] = engine::LuaValue::booleanValue(true);
-    net::XClient::sharedClient()->executeScriptHandler("game.set.playerEffectStatus",
-                                                       engine::LuaValue::dictValue(change));
-  }
-  m_vecBombPoint.clear();
-  if (points != nullptr && !points->empty()) {
-    m_vecBombPoint = *points;
-  } else if (!m_firePoints.empty()) {
-    m_vecBombPoint = m_firePoints;
-  }
+  beginShot(angle, points);
   engine::Dictionary* status = queryEffectStatus();
   setDelay(getDelay() + getFixedDelay() + 200.0);
-  if (statusBool(status, "getIsUniqueSkill")) {
-    game->getTimeAction()->addUniqueSkillMsg(getId(), 0);
-    game->getTimeAction()->updateFrame();
-    setAnger(0);
-  }
+  useUniqueSkill(status, 0);
   fireShells(angle, force, status);
   status->release();
   updateTeamInfo();

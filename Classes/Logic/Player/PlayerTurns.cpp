@@ -136,7 +136,7 @@ void Player::move(int newX, int newY, float angle, int moveStep) {
 }
 
 void Player::fallDown(int newX, int newY, float angle, int fallCount) {
-  FlightHold hold{this};
+  FlightHold hold{this, m_game};
   if (getEnergy() > 0) setEnergy(getEnergy() - 1);
   if (!getIsMoveNeedAp()) setEnergy(getMaxEnergy());
   checkThePropsStatus();
