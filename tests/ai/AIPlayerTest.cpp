@@ -92,8 +92,11 @@ TEST_F(AIPlayerTest, DifficultyNoiseOnTheForceOnly) {
       shoot(10, 50, 0);
       for (const Launch& l : g_launches) widest = std::max(widest, std::fabs(l.force - 50.0));
     }
-    if (level[0] == '2') EXPECT_LE(widest, 3.0 + 1e-3);
-    else EXPECT_GT(widest, 3.0);
+    if (level[0] == '2') {
+      EXPECT_LE(widest, 3.0 + 1e-3);
+    } else {
+      EXPECT_GT(widest, 3.0);
+    }
   }
 }
 
@@ -171,7 +174,9 @@ TEST_F(AIPlayerTest, FacingAgainstTheAngleIsTold) {
     m_ai->setDirection(c.right);
     shoot(c.angle, 30, 0);
     EXPECT_EQ(evalNumber("#facing"), c.told);
-    if (c.told) EXPECT_EQ(evalNumber("facing[1]"), 2);
+    if (c.told) {
+      EXPECT_EQ(evalNumber("facing[1]"), 2);
+    }
   }
 }
 

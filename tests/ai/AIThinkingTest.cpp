@@ -76,8 +76,11 @@ TEST_F(AIThinkingTest, WithoutAnySolutionTheFallbackShotGoesAt30Or150WithPower40
       // the first direction's trial walks were undone; the second direction's walk stays
       const bool right = c.targetX > 600;
       for (const auto* move : movesOf(lastLine())) {
-        if (right) EXPECT_LE(move->m_NewPoint.x, start.x + 1) << "turn " << turn;
-        else EXPECT_GE(move->m_NewPoint.x, start.x - 1) << "turn " << turn;
+        if (right) {
+          EXPECT_LE(move->m_NewPoint.x, start.x + 1) << "turn " << turn;
+        } else {
+          EXPECT_GE(move->m_NewPoint.x, start.x - 1) << "turn " << turn;
+        }
       }
       EXPECT_EQ(ai->getDirection(), right);
     }
