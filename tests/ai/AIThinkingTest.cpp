@@ -57,12 +57,21 @@ TEST_F(AIThinkingTest, WithoutAnySolutionTheFallbackShotGoesAt30Or150WithPower40
   // the target lies far outside the map: no search reaches it from anywhere
   zef::logic::Map* map = loadMap(1200, 800, [](int, int y) { return y <= 100; });
   struct Case {
-    float targetX;
+    const char* name;
+    float startX, targetX;
     int angle;
-  } cases[] = {{6000, 30}, {-6000, 150}};
+    bool backAtStart;  // every trial walk undone
+  } cases[] = {
+      // the first direction's 50 walks are undone, the second direction's walk stays
+      {"target right", 600, 6000, 30, false},
+      {"target left", 600, -6000, 150, false},
+      // the second direction reaches the map's edge: undone too (the line cut twice), and the
+      // player is left facing that way, so the fallback goes at 150
+      {"edge behind", 60, 6000, 150, true},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.angle);
-    AIPlayer* ai = computer(nullptr, 1, 600, 101, map);
+    SCOPED_TRACE(c.name);
+    AIPlayer* ai = computer(nullptr, 1, c.startX, 101, map);
     shelltest::Fighter* enemy = target("enemy", 2, c.targetX, 101);
     for (int turn = 1; turn <= 2; ++turn) {
       ai->resetEnergy();
@@ -73,16 +82,21 @@ TEST_F(AIThinkingTest, WithoutAnySolutionTheFallbackShotGoesAt30Or150WithPower40
       EXPECT_EQ(ai->getNoSolutionCount(), turn);
       EXPECT_EQ(ai->getLastAngle(), c.angle);
       EXPECT_EQ(ai->getLastPower(), 40);
-      // the first direction's trial walks were undone; the second direction's walk stays
-      const bool right = c.targetX > 600;
+      const bool right = c.targetX > c.startX;
       for (const auto* move : movesOf(lastLine())) {
-        if (right) {
+        if (c.backAtStart) {
+          EXPECT_NEAR(move->m_NewPoint.x, start.x, 1) << "turn " << turn;
+        } else if (right) {
           EXPECT_LE(move->m_NewPoint.x, start.x + 1) << "turn " << turn;
         } else {
           EXPECT_GE(move->m_NewPoint.x, start.x - 1) << "turn " << turn;
         }
       }
-      EXPECT_EQ(ai->getDirection(), right);
+      if (c.backAtStart) {
+        EXPECT_EQ(ai->getPoint(), start);
+        EXPECT_EQ(ai->getEnergy(), 200);  // given back with the position
+      }
+      EXPECT_EQ(ai->getDirection(), c.angle == 30);
     }
     run("fighters = {}");
   }
