@@ -6,25 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
 
 #include "AITestSupport.h"
 #include "Classes/Logic/Game/PVEGame.h"
+#include "tests/support/LogCapture.h"
 
 using zef::AIPlayer;
 
 namespace {
-
-std::atomic<int> g_destroyed{0};
-
-// Counts its destruction.
-class CountedAI : public AIPlayer {
- public:
-  ~CountedAI() override { ++g_destroyed; }
-};
 
 // Whether the worker is still running after a short while.
 bool stillRunningAfterAWhile(AIPlayer* ai) {
@@ -34,15 +26,24 @@ bool stillRunningAfterAWhile(AIPlayer* ai) {
 
 class AIWorkerTest : public aitest::AITest {
  protected:
-  void SetUp() override {
-    AITest::SetUp();
-    g_destroyed = 0;
-  }
-  CountedAI* counted(int id) {
-    auto* ai = new CountedAI();
+  AIPlayer* counted(int id) {
+    AIPlayer* ai = AIPlayer::create();
     ai->setId(id);
     return ai;
   }
+  // The players among 1 .. last freed exactly once so far (each says "release id = N").
+  int freedOnce(int last) const {
+    int n = 0;
+    for (int id = 1; id <= last; ++id) n += m_log.countLines("release id = " + std::to_string(id)) == 1 ? 1 : 0;
+    return n;
+  }
+  int freed(int last) const {
+    int n = 0;
+    for (int id = 1; id <= last; ++id) n += m_log.countLines("release id = " + std::to_string(id));
+    return n;
+  }
+
+  LogCapture m_log;
   zef::PVPGame* pvpGame() {
     auto* game = new zef::PVPGame();
     game->setMessageCenter(m_center);
@@ -52,7 +53,7 @@ class AIWorkerTest : public aitest::AITest {
 };
 
 TEST_F(AIWorkerTest, WaitsUntilStoppedAndAWakeUpWithTheFlagSetWaitsAgain) {
-  CountedAI* ai = counted(1);
+  AIPlayer* ai = counted(1);
   EXPECT_TRUE(ai->getIsExecuteThread());
   ai->LaunchThread();
   EXPECT_TRUE(ai->ThreadRunning());
@@ -68,17 +69,17 @@ TEST_F(AIWorkerTest, WaitsUntilStoppedAndAWakeUpWithTheFlagSetWaitsAgain) {
   ai->LaunchThread();
   ai->WaitThread();
   ai->release();
-  EXPECT_EQ(g_destroyed.load(), 1);
+  EXPECT_EQ(freedOnce(1), 1);
 }
 
 TEST_F(AIWorkerTest, PvpGameStopsItsMembersWorkersAndPveGameDoesNot) {
   zef::PVPGame* pvp = pvpGame();
-  CountedAI* red = counted(1);
-  CountedAI* blue = counted(2);
-  CountedAI* outside = counted(3);
+  AIPlayer* red = counted(1);
+  AIPlayer* blue = counted(2);
+  AIPlayer* outside = counted(3);
   pvp->getRedMembers()->addObject(red);
   pvp->getBlueMembers()->addObject(blue);
-  for (AIPlayer* ai : {static_cast<AIPlayer*>(red), static_cast<AIPlayer*>(blue), static_cast<AIPlayer*>(outside)}) {
+  for (AIPlayer* ai : {red, blue, outside}) {
     ai->LaunchThread();
   }
   pvp->release();
@@ -87,22 +88,21 @@ TEST_F(AIWorkerTest, PvpGameStopsItsMembersWorkersAndPveGameDoesNot) {
   EXPECT_FALSE(red->getIsExecuteThread());
   EXPECT_FALSE(blue->getIsExecuteThread());
   EXPECT_TRUE(stillRunningAfterAWhile(outside));
-  EXPECT_EQ(g_destroyed.load(), 0);  // the players are still held here
+  EXPECT_EQ(freed(3), 0);  // the players are still held here
 
   auto* pve = new zef::PVEGame();
   pve->setMessageCenter(m_center);
   pve->initGame(nullptr);
-  CountedAI* monsterSide = counted(4);
+  AIPlayer* monsterSide = counted(4);
   pve->getRedMembers()->addObject(monsterSide);
   monsterSide->LaunchThread();
   pve->release();
   EXPECT_TRUE(stillRunningAfterAWhile(monsterSide));
   // releasing a running player stops its worker itself
-  for (AIPlayer* ai : {static_cast<AIPlayer*>(red), static_cast<AIPlayer*>(blue), static_cast<AIPlayer*>(outside),
-                       static_cast<AIPlayer*>(monsterSide)}) {
+  for (AIPlayer* ai : {red, blue, outside, monsterSide}) {
     ai->release();
   }
-  EXPECT_EQ(g_destroyed.load(), 4);
+  EXPECT_EQ(freedOnce(4), 4);
 }
 
 TEST_F(AIWorkerTest, StartStopStormFreesEveryPlayerOnce) {
@@ -114,7 +114,7 @@ TEST_F(AIWorkerTest, StartStopStormFreesEveryPlayerOnce) {
     zef::PVPGame* pvp = pvpGame();
     std::vector<AIPlayer*> held;
     for (int i = 0; i < kPlayers; ++i) {
-      CountedAI* ai = counted(++made);
+      AIPlayer* ai = counted(++made);
       const int kind = static_cast<int>(random() % 4);
       if (kind == 0) pvp->getRedMembers()->addObject(ai);
       if (kind == 1) pvp->getBlueMembers()->addObject(ai);
@@ -136,7 +136,8 @@ TEST_F(AIWorkerTest, StartStopStormFreesEveryPlayerOnce) {
       if (i < held.size()) held[i]->release();
     }
   }
-  EXPECT_EQ(g_destroyed.load(), made);
+  EXPECT_EQ(freed(made), made);
+  EXPECT_EQ(freedOnce(made), made);
 }
 
 }  // namespace

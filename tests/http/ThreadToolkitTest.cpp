@@ -9,8 +9,11 @@
 
 namespace {
 
+// The thread calls CleanUp after signalling its end: each class below waits for all of it
+// before it goes (the class is the most derived one).
 class CountingThread : public ThreadBase {
  public:
+  ~CountingThread() override { WaitThreadEnd(); }
   std::atomic<int> executed{0};
   std::atomic<bool> release{false};
 
@@ -24,6 +27,7 @@ class CountingThread : public ThreadBase {
 
 class FailingInit : public ThreadBase {
  public:
+  ~FailingInit() override { WaitThreadEnd(); }
   std::atomic<int> executed{0};
   std::atomic<int> cleaned{0};
 
@@ -52,6 +56,7 @@ class SelfDeleting : public ThreadBase {
 // Its work fails with the toolkit's exception.
 class ThrowingThread : public ThreadBase {
  public:
+  ~ThrowingThread() override { WaitThreadEnd(); }
   std::atomic<int> cleaned{0};
 
  protected:
@@ -122,12 +127,14 @@ TEST(ThreadToolkit, MutexErrors) {
   }
   std::thread other([&] {
     EXPECT_FALSE(checking.TryLock());  // busy: false, no exception
+#ifndef __SANITIZE_THREAD__  // the thread checker reports the wrong-thread unlock this provokes
     try {
       checking.Unlock();
       ADD_FAILURE() << "unlock from a non-owner must throw";
     } catch (const ThreadException& e) {
       EXPECT_EQ(e.getCode(), ThreadException::MutExNotOwner);
     }
+#endif
   });
   other.join();
   checking.Unlock();
