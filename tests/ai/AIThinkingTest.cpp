@@ -119,6 +119,7 @@ TEST_F(AIThinkingTest, FlyingPropShotAndItsCooldown) {
     ASSERT_EQ(linesSubmitted(), before + 1);
     flew.push_back(ai->getIsUsedFly());
     const std::vector<Record> line = recordsOf(lastLine());
+    // the plan's trial walks and flights were cut from the line: only the shot's shells remain
     EXPECT_EQ(shelltest::FlightTest::countType(line, Msg::BOMB_CREATE), ai->getIsUsedFly() ? 1 : ai->getAttackTimes());
     if (ai->getIsUsedFly()) {
       EXPECT_EQ(ai->getFlyCooldown(), 2);
