@@ -29,9 +29,6 @@ namespace zef {
 
 namespace {
 
-// A uniform draw in [0, 1] from the process-wide random source.
-double uniform() { return static_cast<double>(currentRandomSource().next() & 0x7FFF) / 32767.0; }
-
 // The flag under key in the effect-status answer; missing or not a string counts as false.
 bool answerFlag(engine::Dictionary* status, const char* key) {
   engine::Ref* value = status->keyType() == engine::Dictionary::KeyType::String
@@ -47,6 +44,8 @@ bool answerFlag(engine::Dictionary* status, const char* key) {
 }
 
 }  // namespace
+
+double AIPlayer::uniformDraw() { return static_cast<double>(currentRandomSource().next() & 0x7FFF) / 32767.0; }
 
 AIPlayer::AIPlayer() : m_condition(new Condition()) { setKind(AI_Player); }
 
@@ -172,7 +171,7 @@ void AIPlayer::fire(float angle, float force, int skill, int bombId) {
   logic::TimeActionMessage* recorder = game->getTimeAction();
 
   const int difficulty = askDifficulty();
-  const double u = uniform();
+  const double u = uniformDraw();
   if (difficulty == 0) {
     force = static_cast<float>(force + 10.0 * u - 5.0);
   } else if (difficulty == 1) {

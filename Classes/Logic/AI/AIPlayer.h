@@ -99,6 +99,8 @@ class AIPlayer : public Player, public AIBrain, public ThreadBase {
   bool searchPath(int& angle, float& power, engine::Point position, engine::Point target, bool facing);
   // The difficulty the scripts answer; 0 for an answer that is no number.
   int askDifficulty();
+  // A uniform draw in [0, 1] from the process-wide random source.
+  static double uniformDraw();
 
   bool m_isExecuteThread = true;        // guarded by m_condition->m_mutex
   Condition* m_condition;               // owned

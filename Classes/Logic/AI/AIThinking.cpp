@@ -18,8 +18,6 @@ using logic::ai::AutoAim;
 
 namespace {
 
-double uniform() { return static_cast<double>(currentRandomSource().next() & 0x7FFF) / 32767.0; }
-
 float distanceBetween(engine::Point a, engine::Point b) {
   const double dx = static_cast<double>(a.x) - b.x;
   const double dy = static_cast<double>(a.y) - b.y;
@@ -82,7 +80,7 @@ void AIPlayer::thinking(Living* target) {
   for (auto it = attacked.begin(); it != attacked.end(); ++it) {
     if (*it != getId()) continue;
     attacked.erase(it);
-    const float away = static_cast<float>(kStepAwayBase + kStepAwaySpread * uniform());
+    const float away = static_cast<float>(kStepAwayBase + kStepAwaySpread * uniformDraw());
     if (AIMoveMethods(m_ownPosition, m_ownPosition, away, m_ownPosition.x > m_targetPosition.x) ==
         AutoAim::kMoveFalse) {
       m_moveAwayCount += 1;
