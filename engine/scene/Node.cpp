@@ -204,4 +204,42 @@ bool Node::isScheduled(SEL_SCHEDULE selector) const {
 
 void Node::unscheduleAllSelectors() { getScheduler()->unscheduleAllForTarget(this); }
 
+// ---- Colour and opacity ----
+
+void Node::setColor(const Color3B& color) {
+  m_realColor = color;
+  const Color3B parent = (m_cascadeColor && m_parent && m_parent->m_cascadeColor)
+                             ? m_parent->getDisplayedColor()
+                             : colors::kWhite;
+  updateDisplayedColor(parent);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+  m_displayedColor = Color3B(static_cast<unsigned char>(m_realColor.r * parentColor.r / 255),
+                             static_cast<unsigned char>(m_realColor.g * parentColor.g / 255),
+                             static_cast<unsigned char>(m_realColor.b * parentColor.b / 255));
+  updateColor();
+  if (!m_cascadeColor) return;
+  std::vector<Node*> children = retainedCopy(m_children);
+  for (Node* child : children) child->updateDisplayedColor(m_displayedColor);
+  releaseAll(children);
+}
+
+void Node::setOpacity(unsigned char opacity) {
+  m_realOpacity = opacity;
+  const unsigned char parent = (m_cascadeOpacity && m_parent && m_parent->m_cascadeOpacity)
+                                   ? m_parent->getDisplayedOpacity()
+                                   : 255;
+  updateDisplayedOpacity(parent);
+}
+
+void Node::updateDisplayedOpacity(unsigned char parentOpacity) {
+  m_displayedOpacity = static_cast<unsigned char>(m_realOpacity * parentOpacity / 255);
+  updateColor();
+  if (!m_cascadeOpacity) return;
+  std::vector<Node*> children = retainedCopy(m_children);
+  for (Node* child : children) child->updateDisplayedOpacity(m_displayedOpacity);
+  releaseAll(children);
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/base/Point.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
@@ -114,6 +115,28 @@ class Node : public Ref {
   // Timers and the update entry.
   void unscheduleAllSelectors();
 
+  // ---- Colour and opacity ----
+  // Own and displayed values. The displayed ones are the own ones multiplied by the parent's
+  // displayed ones when cascading is on (off by default); a cascading node passes its displayed
+  // values on to its children. A node that draws reads the displayed values: updateColor runs
+  // after every change of them.
+  virtual void setColor(const Color3B& color);
+  const Color3B& getColor() const { return m_realColor; }
+  const Color3B& getDisplayedColor() const { return m_displayedColor; }
+  virtual void setOpacity(unsigned char opacity);
+  unsigned char getOpacity() const { return m_realOpacity; }
+  unsigned char getDisplayedOpacity() const { return m_displayedOpacity; }
+  virtual void updateDisplayedColor(const Color3B& parentColor);
+  virtual void updateDisplayedOpacity(unsigned char parentOpacity);
+  bool isCascadeColorEnabled() const { return m_cascadeColor; }
+  void setCascadeColorEnabled(bool enabled) { m_cascadeColor = enabled; }
+  bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
+  void setCascadeOpacityEnabled(bool enabled) { m_cascadeOpacity = enabled; }
+  // Whether drawing multiplies the colour by the opacity (sprites of premultiplied pictures).
+  virtual void setOpacityModifyRGB(bool modify) { (void)modify; }
+  virtual bool isOpacityModifyRGB() const { return false; }
+  // ---- end of colour and opacity ----
+
  protected:
   void setParent(Node* parent) { m_parent = parent; }
   void insertChild(Node* child, int zOrder);
@@ -132,6 +155,17 @@ class Node : public Ref {
   bool m_visible = true;
   bool m_running = false;
   Ref* m_userObject = nullptr;
+
+  // ---- colour and opacity ----
+  // Called after the displayed colour or opacity changed.
+  virtual void updateColor() {}
+  Color3B m_realColor{255, 255, 255};
+  Color3B m_displayedColor{255, 255, 255};
+  unsigned char m_realOpacity = 255;
+  unsigned char m_displayedOpacity = 255;
+  bool m_cascadeColor = false;
+  bool m_cascadeOpacity = false;
+  // ---- end of colour and opacity ----
 };
 
 }  // namespace engine
