@@ -6,10 +6,14 @@
 
 #include "Classes/App/Startup/GameApplication.h"
 #include "engine/core/Director.h"
+#include "engine/core/RenderView.h"
 #include "engine/files/FileUtils.h"
+#include "engine/image/Image.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
+#include "engine/render/GLContext.h"
 #include "host/HostOptions.h"
+#include "platform/text/JavaTextRenderer.h"
 
 namespace {
 
@@ -32,21 +36,42 @@ std::string withSlash(std::string path) {
   return path;
 }
 
+// Writes the frame just drawn as "frame-%06d.png" (the director's frame number) into the
+// capture folder. False when it cannot be written.
+bool captureFrame(const std::string& folder, unsigned long frame) {
+  engine::Image* image = new engine::Image();
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06lu.png", frame);
+  const std::string path = withSlash(folder) + name;
+  bool ok = engine::RenderView::getInstance()->readPixels(image) && image->saveToFile(path, true);
+  image->release();
+  if (!ok) std::fprintf(stderr, "velmor-host: cannot write the frame %s\n", path.c_str());
+  return ok;
+}
+
+enum class RunEnd { kNormal, kScriptFailed, kCaptureFailed };
+
 // Runs frames until the scripts end the director, the animation stops, the frame/time limit
-// is reached or the first script fails after an unpack. False in that last case.
-bool runFrames(const host::HostOptions& options, const GameApplication& app) {
+// is reached, the first script fails after an unpack, or a captured frame cannot be written.
+RunEnd runFrames(const host::HostOptions& options, const GameApplication& app) {
   engine::Director* director = engine::Director::getInstance();
   const unsigned long startFrames = director->getTotalFrames();
   const double startTime = director->getTotalTime();
   for (;;) {
-    if (app.hasStartScriptFailed()) return false;
-    if (director->isEnded() || !director->isAnimationRunning()) return true;
+    if (app.hasStartScriptFailed()) return RunEnd::kScriptFailed;
+    if (director->isEnded() || !director->isAnimationRunning()) return RunEnd::kNormal;
     if (options.frames >= 0 &&
         director->getTotalFrames() - startFrames >= static_cast<unsigned long>(options.frames))
-      return true;
+      return RunEnd::kNormal;
     if (options.seconds >= 0 && director->getTotalTime() - startTime + 1e-9 >= options.seconds)
-      return true;
+      return RunEnd::kNormal;
+    const unsigned long before = director->getTotalFrames();
     director->mainLoop();
+    if (!options.capture.empty() && director->getTotalFrames() != before &&
+        director->wasLastFrameDrawn() &&
+        !captureFrame(options.capture, director->getTotalFrames())) {
+      return RunEnd::kCaptureFailed;
+    }
   }
 }
 
@@ -70,7 +95,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!options.capture.empty()) {
-    engine::log("velmor-host: frame capture is not available in this build; --capture ignored");
+    if (!makeDirs(options.capture)) {
+      std::fprintf(stderr, "velmor-host: cannot create the capture folder '%s'\n",
+                   options.capture.c_str());
+      return 1;
+    }
+    // Frames are captured only when they are drawn.
+    if (!engine::GLContext::getInstance()->ensure()) {
+      std::fprintf(stderr, "velmor-host: --capture needs an OpenGL ES context, and there is none\n");
+      return 1;
+    }
   }
 
   engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -82,12 +116,18 @@ int main(int argc, char** argv) {
   if (!options.package.empty()) files->setApplicationPackagePath(options.package);
 
   engine::Director::getInstance()->setRealtime(options.realtime);
+  // Labels get their bitmaps from the Java side (the VM starts at the first text).
+  platform::JavaTextRenderer::install();
 
   GameApplication app;
   app.setCommandLine(options.commandLine.c_str());
   int status = 2;
   if (app.applicationDidFinishLaunching()) {
-    status = runFrames(options, app) ? 0 : 2;
+    switch (runFrames(options, app)) {
+      case RunEnd::kNormal: status = 0; break;
+      case RunEnd::kScriptFailed: status = 2; break;
+      case RunEnd::kCaptureFailed: status = 1; break;
+    }
   }
   // The Lua state goes before the process ends, so that what the modules hold is released.
   engine::LuaEngine::destroyInstance();

@@ -19,7 +19,10 @@
 // leak checker of the sanitizer build must not report them.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\nleak:libzip.so\nleak:libnio.so\n"
-         "leak:libnet.so\nleak:JNI_CreateJavaVM\n";
+         "leak:libnet.so\nleak:JNI_CreateJavaVM\n"
+         // Java2D's text drawing (fonts read once per process).
+         "leak:libawt.so\nleak:libawt_headless.so\nleak:libfontmanager.so\nleak:libfontconfig.so\n"
+         "leak:libfreetype.so\n";
 }
 
 namespace platform {

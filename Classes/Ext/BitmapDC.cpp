@@ -9,13 +9,13 @@
 #include "platform/JavaVirtualMachine.h"
 #include "platform/JniHelper.h"
 
-extern "C" JNIEXPORT void JNICALL Java_engine_lib_TextBitmaps_nativeInitBitmapDCExt(
+extern "C" JNIEXPORT void JNICALL Java_com_kestro_velmor_engine_TextBitmapHelper_nativeInitBitmapDCExt(
     JNIEnv* env, jclass, jint width, jint height, jbyteArray pixels);
 
 namespace Kestro {
 namespace Ext {
 
-const char* const kBitmapHelperClass = "engine/lib/TextBitmaps";
+const char* const kBitmapHelperClass = "com/kestro/velmor/engine/TextBitmapHelper";
 
 BitmapDC& BitmapDC::sharedBitmapDC() {
   static BitmapDC holder;  // freed with the buffer it still holds when the process ends
@@ -82,7 +82,7 @@ void registerTextBitmapNatives() {
   std::call_once(once, [] {
     platform::JavaVirtualMachine::addNativeMethod(
         {kBitmapHelperClass, "nativeInitBitmapDCExt", "(II[B)V",
-         reinterpret_cast<void*>(&Java_engine_lib_TextBitmaps_nativeInitBitmapDCExt)});
+         reinterpret_cast<void*>(&Java_com_kestro_velmor_engine_TextBitmapHelper_nativeInitBitmapDCExt)});
   });
 }
 
@@ -91,7 +91,7 @@ void registerTextBitmapNatives() {
 
 // Stores the delivered pixels, each rewritten from R, G, B, A to A, R, G, B; the request that
 // waits for them turns them back.
-extern "C" JNIEXPORT void JNICALL Java_engine_lib_TextBitmaps_nativeInitBitmapDCExt(
+extern "C" JNIEXPORT void JNICALL Java_com_kestro_velmor_engine_TextBitmapHelper_nativeInitBitmapDCExt(
     JNIEnv* env, jclass, jint width, jint height, jbyteArray pixels) {
   unsigned char* copy =
       Kestro::Ext::copyBitmapFromJava(env, width, height, pixels, "nativeInitBitmapDCExt");

@@ -39,3 +39,48 @@ bool segmentIntersect(const Point& a1, const Point& a2, const Point& b1, const P
 }
 
 }  // namespace engine
+
+#include <algorithm>
+
+#include "engine/base/AffineTransform.h"
+
+namespace engine {
+
+Rect AffineTransform::apply(const Rect& r) const {
+  const Point p[4] = {apply(Point(r.getMinX(), r.getMinY())), apply(Point(r.getMaxX(), r.getMinY())),
+                      apply(Point(r.getMinX(), r.getMaxY())), apply(Point(r.getMaxX(), r.getMaxY()))};
+  float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+  for (const Point& q : p) {
+    minX = std::min(minX, q.x);
+    maxX = std::max(maxX, q.x);
+    minY = std::min(minY, q.y);
+    maxY = std::max(maxY, q.y);
+  }
+  return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+AffineTransform AffineTransform::concat(const AffineTransform& o) const {
+  AffineTransform r;
+  r.a = a * o.a + c * o.b;
+  r.b = b * o.a + d * o.b;
+  r.c = a * o.c + c * o.d;
+  r.d = b * o.c + d * o.d;
+  r.tx = a * o.tx + c * o.ty + tx;
+  r.ty = b * o.tx + d * o.ty + ty;
+  return r;
+}
+
+AffineTransform AffineTransform::invert() const {
+  const float det = a * d - b * c;
+  if (det == 0.0f) return AffineTransform();
+  AffineTransform r;
+  r.a = d / det;
+  r.b = -b / det;
+  r.c = -c / det;
+  r.d = a / det;
+  r.tx = (c * ty - d * tx) / det;
+  r.ty = (b * tx - a * ty) / det;
+  return r;
+}
+
+}  // namespace engine

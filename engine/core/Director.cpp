@@ -2,8 +2,13 @@
 
 #include <thread>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/log/Log.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/MatrixStack.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -13,7 +18,18 @@ Director* Director::getInstance() {
   return director;
 }
 
-Director::Director() : m_scheduler(new Scheduler()), m_view(RenderView::getInstance()) {}
+Director::Director()
+    : m_scheduler(new Scheduler()),
+      m_actionManager(new ActionManager()),
+      m_touchDispatcher(new TouchDispatcher()),
+      m_view(RenderView::getInstance()) {
+  m_scheduler->scheduleUpdateForTarget(m_actionManager, kPrioritySystem, false);
+}
+
+Director::~Director() {
+  m_scheduler->unscheduleAll();
+  m_actionManager->release();
+}
 
 bool Director::tick(float dt) {
   if (m_ended || !m_animating || m_inFrame) return false;
@@ -24,6 +40,7 @@ bool Director::tick(float dt) {
   ++m_totalFrames;
   m_totalTime += dt;
   m_scheduler->update(dt);
+  drawScene();
   m_inFrame = false;
   if (m_teardownPending) releaseScenes();
   AutoreleasePool::getInstance()->clear();
@@ -132,6 +149,32 @@ void Director::setNextScene() {
   if (next && next == m_runningScene) next->onEnter();
 }
 
+void Director::loadScreenMatrices() {
+  const Size win = getWinSize();
+  MatrixStack* stack = MatrixStack::getInstance();
+  stack->reset();
+  stack->loadProjection(Mat4::orthographic(0, win.width, 0, win.height, -1024, 1024));
+}
+
+void Director::drawScene() {
+  m_lastFrameDrawn = false;
+  if (m_ended || !GLContext::getInstance()->ensure()) return;
+  Renderer* renderer = Renderer::getInstance();
+  renderer->flush();  // quads drawn into render textures between frames
+  if (!m_view->beginFrame()) return;
+  renderer->resetDrawCalls();
+  loadScreenMatrices();
+  if (m_runningScene) {
+    Scene* scene = m_runningScene;
+    scene->retain();
+    scene->visit();
+    scene->release();
+  }
+  renderer->flush();
+  m_drawCalls = renderer->getDrawCalls();
+  m_lastFrameDrawn = true;
+}
+
 void Director::releaseScenes() {
   m_teardownPending = false;
   if (m_nextScene) {
@@ -190,6 +233,9 @@ void Director::purge() {
   ENGINE_ASSERT(!m_inFrame, "Director::purge must not be called from inside a frame");
   releaseScenes();
   m_scheduler->unscheduleAll();
+  m_actionManager->removeAllActions();
+  m_scheduler->scheduleUpdateForTarget(m_actionManager, kPrioritySystem, false);
+  m_touchDispatcher->removeAllDelegates();
   AutoreleasePool::getInstance()->clear();
   m_view = RenderView::getInstance();
   m_view->reset();
@@ -203,7 +249,11 @@ void Director::purge() {
   m_totalFrames = 0;
   m_totalTime = 0;
   m_deltaTime = 0;
+  m_drawCalls = 0;
+  m_lastFrameDrawn = false;
   m_clockValid = false;
+  Renderer::getInstance()->flush();
+  MatrixStack::getInstance()->reset();
 }
 
 }  // namespace engine

@@ -11,7 +11,9 @@
 
 namespace engine {
 
+class ActionManager;
 class Scene;
+class TouchDispatcher;
 
 enum class Projection {
   k2D,
@@ -20,7 +22,9 @@ enum class Projection {
 // The frame loop of the main thread, driven by the host.
 //
 // One frame (tick(dt)): a scene given to replaceScene takes over, the scheduler runs with dt,
-// then the autorelease pool is drained. While the animation is stopped no frame runs.
+// the frame is drawn (the screen cleared, the running scene visited, the batched quads drawn,
+// the draw calls counted), then the autorelease pool is drained. Without a GL context frames
+// run undrawn. While the animation is stopped no frame runs.
 // The host calls mainLoop() once per frame (or runLoop): it ticks with the fixed step of the
 // virtual clock (the animation interval, default 1/60 s), or, in real-time mode, waits for the
 // wall clock and ticks with the time that really passed.
@@ -29,6 +33,10 @@ class Director : public Ref {
   static Director* getInstance();
 
   Scheduler* getScheduler() const { return m_scheduler.get(); }
+  // Runs every node's actions: an update entry of the scheduler, before all others.
+  ActionManager* getActionManager() const { return m_actionManager; }
+  // Receives the touches of the view (RenderView::handleTouches*).
+  TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher.get(); }
 
   // Frames.
   // One frame of dt seconds; false (and nothing happens) while the animation is stopped or after
@@ -58,6 +66,10 @@ class Director : public Ref {
   double getTotalTime() const { return m_totalTime; }
   // dt of the last frame.
   float getDeltaTime() const { return m_deltaTime; }
+  // Draw calls of the last drawn frame.
+  unsigned int getDrawCalls() const { return m_drawCalls; }
+  // Whether the last frame was drawn (a GL context exists).
+  bool wasLastFrameDrawn() const { return m_lastFrameDrawn; }
 
   // Scenes. runWithScene makes the first scene run at once (it enters); replaceScene takes
   // effect at the start of the next frame: the old scene exits and is cleaned up, the new one
@@ -70,6 +82,9 @@ class Director : public Ref {
   void setOpenGLView(RenderView* view);
   RenderView* getOpenGLView() const { return m_view; }
   void setProjection(Projection projection) { m_projection = projection; }
+  // Loads the screen's projection (design area, 2D) and an identity model-view into the matrix
+  // stack: what a frame starts with, and what a render texture drawn outside a frame uses.
+  void loadScreenMatrices();
   Projection getProjection() const { return m_projection; }
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   void setFrameSize(float width, float height);
@@ -87,16 +102,21 @@ class Director : public Ref {
   void end();
   bool isEnded() const { return m_ended; }
 
-  // Back to the state of a fresh director (tests): scenes released, scheduler emptied, pool
-  // drained, counters zero, animation running, virtual clock at 1/60 s, view reset.
+  // Back to the state of a fresh director (tests): scenes released, scheduler and action
+  // manager emptied, touch delegates and touches dropped, pool drained, counters zero,
+  // animation running, virtual clock at 1/60 s, view reset.
   void purge();
 
  private:
   Director();
+  ~Director() override;
   void setNextScene();
   void releaseScenes();
+  void drawScene();
 
   std::unique_ptr<Scheduler> m_scheduler;
+  ActionManager* m_actionManager;
+  std::unique_ptr<TouchDispatcher> m_touchDispatcher;
   RenderView* m_view = nullptr;
   Scene* m_runningScene = nullptr;
   Scene* m_nextScene = nullptr;
@@ -111,6 +131,8 @@ class Director : public Ref {
   unsigned long m_totalFrames = 0;
   double m_totalTime = 0;
   float m_deltaTime = 0;
+  unsigned int m_drawCalls = 0;
+  bool m_lastFrameDrawn = false;
   // Wall clock of real-time mode.
   bool m_clockValid = false;
   std::chrono::steady_clock::time_point m_lastFrame;

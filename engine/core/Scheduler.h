@@ -13,6 +13,9 @@ namespace engine {
 // Repeat count of a selector that runs until it is unscheduled.
 constexpr unsigned int kRepeatForever = UINT_MAX - 1;
 
+// Priority of the engine's own update entries (the action manager): before every other.
+constexpr int kPrioritySystem = INT_MIN;
+
 // Drives the per-frame work of the main thread: update entries (Ref::update of a target) and
 // selector timers. Main thread only.
 //

@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 
 // jpeglib.h needs size_t and FILE declared first.
@@ -25,13 +26,7 @@ Image* Image::create() {
   return image;
 }
 
-void Image::clear() {
-  std::vector<unsigned char>().swap(m_data);
-  m_width = 0;
-  m_height = 0;
-  m_hasAlpha = false;
-  m_fileType = Format::UNKNOWN;
-}
+void Image::clear() { m_pixels = Pixels(); }
 
 bool Image::isSizeAccepted(uint64_t width, uint64_t height) {
   if (width == 0 || height == 0) {
@@ -50,13 +45,13 @@ bool Image::isSizeAccepted(uint64_t width, uint64_t height) {
   return true;
 }
 
-bool Image::allocate(uint32_t width, uint32_t height, bool alpha) {
-  if (!isSizeAccepted(width, height)) return false;
-  const size_t bytes = static_cast<size_t>(width) * height * (alpha ? 4 : 3);
-  m_data.assign(bytes, 0);
-  m_width = static_cast<int>(width);
-  m_height = static_cast<int>(height);
-  m_hasAlpha = alpha;
+bool Image::Pixels::allocate(uint32_t w, uint32_t h, bool alpha) {
+  if (!isSizeAccepted(w, h)) return false;
+  const size_t bytes = static_cast<size_t>(w) * h * (alpha ? 4 : 3);
+  data.assign(bytes, 0);
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  hasAlpha = alpha;
   return true;
 }
 
@@ -100,6 +95,11 @@ bool Image::initWithImageFile(const std::string& path) {
 
 bool Image::initWithImageData(const unsigned char* data, size_t length, Format format) {
   clear();
+  return decode(data, length, format, m_pixels);
+}
+
+bool Image::decode(const unsigned char* data, size_t length, Format format, Pixels& out) {
+  out = Pixels();
   if (!data || length == 0) {
     engine::log("Image: no picture data");
     return false;
@@ -107,18 +107,49 @@ bool Image::initWithImageData(const unsigned char* data, size_t length, Format f
   if (format == Format::UNKNOWN) format = detectFormat(data, length);
   bool ok = false;
   switch (format) {
-    case Format::PNG: ok = decodePNG(data, length); break;
-    case Format::JPEG: ok = decodeJPEG(data, length); break;
-    case Format::TIFF: ok = decodeTIFF(data, length); break;
+    case Format::PNG: ok = decodePNG(data, length, out); break;
+    case Format::JPEG: ok = decodeJPEG(data, length, out); break;
+    case Format::TIFF: ok = decodeTIFF(data, length, out); break;
     case Format::UNKNOWN:
       engine::log("Image: unknown picture format (%zu bytes)", length);
       break;
   }
   if (!ok) {
-    clear();
+    out = Pixels();
     return false;
   }
-  m_fileType = format;
+  out.fileType = format;
+  return true;
+}
+
+bool Image::initWithPixels(Pixels&& pixels) {
+  clear();
+  const size_t expected = static_cast<size_t>(pixels.width) * pixels.height *
+                          (pixels.hasAlpha ? 4 : 3);
+  if (pixels.width <= 0 || pixels.height <= 0 || pixels.data.size() != expected) {
+    engine::log("Image: pixel data do not match their size");
+    return false;
+  }
+  m_pixels = std::move(pixels);
+  return true;
+}
+
+bool Image::initWithRawData(const unsigned char* data, size_t length, int width, int height,
+                            bool hasAlpha) {
+  clear();
+  if (!data || width <= 0 || height <= 0) {
+    engine::log("Image: no raw picture data");
+    return false;
+  }
+  Pixels pixels;
+  if (!pixels.allocate(static_cast<uint32_t>(width), static_cast<uint32_t>(height), hasAlpha))
+    return false;
+  if (length < pixels.data.size()) {
+    engine::log("Image: raw picture data too short (%zu bytes for %d x %d)", length, width, height);
+    return false;
+  }
+  std::memcpy(pixels.data.data(), data, pixels.data.size());
+  m_pixels = std::move(pixels);
   return true;
 }
 
@@ -155,7 +186,7 @@ void pngWarning(png_structp, png_const_charp) {}
 // Everything the setjmp-guarded part touches lives here, outside its stack frame.
 struct ImageDecoders {
   struct PngJob {
-    Image* image;
+    Image::Pixels* pixels;
     PngSource source;
     png_structp png;
     png_infop info;
@@ -190,26 +221,26 @@ struct ImageDecoders {
       engine::log("Image: PNG layout not supported (%d channels)", channels);
       return false;
     }
-    if (!job->image->allocate(width, height, channels == 4)) return false;
+    if (!job->pixels->allocate(width, height, channels == 4)) return false;
     const size_t rowBytes = static_cast<size_t>(width) * channels;
     if (png_get_rowbytes(job->png, job->info) != rowBytes) {
       engine::log("Image: PNG row size mismatch");
       return false;
     }
     job->rows.resize(height);
-    for (png_uint_32 r = 0; r < height; ++r) job->rows[r] = job->image->m_data.data() + r * rowBytes;
+    for (png_uint_32 r = 0; r < height; ++r) job->rows[r] = job->pixels->data.data() + r * rowBytes;
     png_read_image(job->png, job->rows.data());
     png_read_end(job->png, nullptr);
     return true;
   }
 };
 
-bool Image::decodePNG(const unsigned char* data, size_t length) {
+bool Image::decodePNG(const unsigned char* data, size_t length, Pixels& out) {
   if (length < 8 || png_sig_cmp(data, 0, 8) != 0) {
     engine::log("Image: data are not a PNG picture");
     return false;
   }
-  ImageDecoders::PngJob job{this, {data, length, 0}, nullptr, nullptr, {}};
+  ImageDecoders::PngJob job{&out, {data, length, 0}, nullptr, nullptr, {}};
   job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
   if (!job.png) return false;
   job.info = png_create_info_struct(job.png);
@@ -251,7 +282,6 @@ void jpegEmitMessage(j_common_ptr cinfo, int level) {
 }
 
 struct JpegJob {
-  Image* image;
   jpeg_decompress_struct cinfo;
   JpegError error;
   std::vector<unsigned char> row;
@@ -306,9 +336,8 @@ static bool readJpeg(JpegJob* job, const unsigned char* data, size_t length,
   return true;
 }
 
-bool Image::decodeJPEG(const unsigned char* data, size_t length) {
+bool Image::decodeJPEG(const unsigned char* data, size_t length, Pixels& out) {
   JpegJob* job = new JpegJob();
-  job->image = this;
   job->cinfo.err = jpeg_std_error(&job->error.base);
   job->error.base.error_exit = jpegErrorExit;
   job->error.base.emit_message = jpegEmitMessage;
@@ -319,10 +348,10 @@ bool Image::decodeJPEG(const unsigned char* data, size_t length) {
   jpeg_destroy_decompress(&job->cinfo);
   delete job;
   if (ok) {
-    m_data.swap(*pixels);
-    m_width = width;
-    m_height = height;
-    m_hasAlpha = false;
+    out.data.swap(*pixels);
+    out.width = width;
+    out.height = height;
+    out.hasAlpha = false;
   }
   delete pixels;
   return ok;
@@ -381,7 +410,7 @@ int tiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 }  // namespace
 
-bool Image::decodeTIFF(const unsigned char* data, size_t length) {
+bool Image::decodeTIFF(const unsigned char* data, size_t length, Pixels& pixels) {
   TiffSource source{data, static_cast<toff_t>(length), 0};
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   TIFFOpenOptionsSetErrorHandlerExtR(options, tiffError, nullptr);
@@ -423,7 +452,7 @@ bool Image::decodeTIFF(const unsigned char* data, size_t length) {
     // their high byte.
     const bool alpha = samples == 2 || samples == 4;
     const size_t bytesPerSample = bits / 8;
-    if (allocate(width, height, alpha)) {
+    if (pixels.allocate(width, height, alpha)) {
       const tmsize_t lineSize = TIFFScanlineSize(tif);
       if (lineSize >= static_cast<tmsize_t>(static_cast<size_t>(width) * samples * bytesPerSample)) {
         std::vector<unsigned char> line(static_cast<size_t>(lineSize));
@@ -435,7 +464,7 @@ bool Image::decodeTIFF(const unsigned char* data, size_t length) {
             break;
           }
           const uint32_t outRow = bottomUp ? height - 1 - r : r;
-          unsigned char* out = m_data.data() + static_cast<size_t>(outRow) * width * outChannels;
+          unsigned char* out = pixels.data.data() + static_cast<size_t>(outRow) * width * outChannels;
           for (uint32_t c = 0; c < width; ++c) {
             unsigned char in[4];
             for (uint16_t k = 0; k < samples; ++k) {
@@ -476,9 +505,9 @@ bool Image::decodeTIFF(const unsigned char* data, size_t length) {
       raster.resize(static_cast<size_t>(width) * height);
       // Stop at the first unreadable strip or tile: a picture with a missing band is refused.
       if (TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 1) &&
-          allocate(width, height, alpha)) {
+          pixels.allocate(width, height, alpha)) {
         const int outChannels = alpha ? 4 : 3;
-        unsigned char* out = m_data.data();
+        unsigned char* out = pixels.data.data();
         for (size_t i = 0; i < raster.size(); ++i) {
           out[0] = static_cast<unsigned char>(TIFFGetR(raster[i]));
           out[1] = static_cast<unsigned char>(TIFFGetG(raster[i]));
@@ -501,6 +530,93 @@ bool Image::decodeTIFF(const unsigned char* data, size_t length) {
   }
   TIFFClose(tif);
   if (!ok) engine::log("Image: TIFF picture could not be read");
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// PNG writing
+
+namespace {
+
+struct PngWriteJob {
+  FILE* file;
+  png_structp png;
+  png_infop info;
+  std::vector<png_bytep> rows;
+  std::vector<unsigned char> stripped;
+};
+
+void pngWriteError(png_structp png, png_const_charp message) {
+  engine::log("Image: PNG write error: %s", message);
+  png_longjmp(png, 1);
+}
+
+bool writePng(PngWriteJob* job, int width, int height, bool alpha) {
+  if (setjmp(png_jmpbuf(job->png))) return false;
+  png_init_io(job->png, job->file);
+  png_set_IHDR(job->png, job->info, static_cast<png_uint_32>(width),
+               static_cast<png_uint_32>(height), 8,
+               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(job->png, job->info);
+  png_write_image(job->png, job->rows.data());
+  png_write_end(job->png, nullptr);
+  return true;
+}
+
+bool endsWithPng(const std::string& path) {
+  if (path.size() < 5) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".png";
+}
+
+}  // namespace
+
+bool Image::saveToFile(const std::string& path, bool toRGB) const {
+  if (m_pixels.data.empty()) {
+    engine::log("Image: no picture to save to %s", path.c_str());
+    return false;
+  }
+  if (!endsWithPng(path)) {
+    engine::log("Image: cannot save %s (only .png files are written)", path.c_str());
+    return false;
+  }
+  const int width = m_pixels.width;
+  const int height = m_pixels.height;
+  const int inChannels = m_pixels.hasAlpha ? 4 : 3;
+  const bool alpha = m_pixels.hasAlpha && !toRGB;
+  PngWriteJob job{nullptr, nullptr, nullptr, {}, {}};
+  const unsigned char* source = m_pixels.data.data();
+  int channels = inChannels;
+  if (m_pixels.hasAlpha && toRGB) {
+    job.stripped.resize(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
+      std::memcpy(&job.stripped[i * 3], source + i * 4, 3);
+    }
+    source = job.stripped.data();
+    channels = 3;
+  }
+  job.rows.resize(static_cast<size_t>(height));
+  for (int r = 0; r < height; ++r) {
+    job.rows[static_cast<size_t>(r)] =
+        const_cast<png_bytep>(source + static_cast<size_t>(r) * width * channels);
+  }
+  job.file = std::fopen(path.c_str(), "wb");
+  if (!job.file) {
+    engine::log("Image: cannot create %s", path.c_str());
+    return false;
+  }
+  job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngWriteError, pngWarning);
+  job.info = job.png ? png_create_info_struct(job.png) : nullptr;
+  bool ok = job.png && job.info && writePng(&job, width, height, alpha);
+  if (job.png) png_destroy_write_struct(&job.png, job.info ? &job.info : nullptr);
+  if (std::ferror(job.file)) ok = false;
+  if (std::fclose(job.file) != 0) ok = false;
+  if (!ok) {
+    engine::log("Image: cannot write %s whole", path.c_str());
+    std::remove(path.c_str());
+  }
   return ok;
 }
 

@@ -18,6 +18,7 @@ namespace engine {
 namespace {
 
 LuaEngine* g_instance = nullptr;
+unsigned long g_lastSerial = 0;
 
 // Registry keys (addresses are unique per process).
 char g_objectTableKey;   // script id -> userdata of the object (weak values)
@@ -103,7 +104,11 @@ void LuaEngine::destroyInstance() {
   g_instance = nullptr;
 }
 
-LuaEngine::LuaEngine() { Ref::setDestroyHook(&LuaEngine::onObjectDestroyed); }
+LuaEngine* LuaEngine::existingInstance() { return g_instance; }
+
+LuaEngine::LuaEngine() : m_serial(++g_lastSerial) {
+  Ref::setDestroyHook(&LuaEngine::onObjectDestroyed);
+}
 
 LuaEngine::~LuaEngine() {
   if (m_state) {

@@ -33,6 +33,11 @@ class LuaEngine {
   // Closes the state and drops the instance; the next getInstance starts afresh. For tests and
   // the end of the process.
   static void destroyInstance();
+  // The instance when there is one (null otherwise); never makes one.
+  static LuaEngine* existingInstance();
+  // Tells the states of one process apart: every instance has its own serial, never reused.
+  // Handler ids belong to the instance that gave them.
+  unsigned long getSerial() const { return m_serial; }
 
   lua_State* getLuaState() const { return m_state; }
 
@@ -99,6 +104,7 @@ class LuaEngine {
 
   lua_State* m_state = nullptr;
   bool m_closing = false;
+  unsigned long m_serial;
 };
 
 }  // namespace engine

@@ -1,9 +1,14 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/log/Log.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/MatrixStack.h"
 
 namespace engine {
 namespace {
@@ -26,7 +31,9 @@ Node::Node() = default;
 
 Node::~Node() {
   getScheduler()->unscheduleAllForTarget(this);
+  getActionManager()->removeAllActionsFromTarget(this);
   ENGINE_SAFE_RELEASE_NULL(m_userObject);
+  ENGINE_SAFE_RELEASE_NULL(m_shaderProgram);
   std::vector<Node*> children;
   children.swap(m_children);
   for (Node* child : children) {
@@ -62,6 +69,8 @@ void Node::addChild(Node* child, int zOrder, int tag) {
   child->m_tag = tag;
   insertChild(child, zOrder);
   child->setParent(this);
+  if (m_cascadeColor) child->updateDisplayedColor(m_displayedColor);
+  if (m_cascadeOpacity) child->updateDisplayedOpacity(m_displayedOpacity);
   if (m_running) child->onEnter();
 }
 
@@ -109,6 +118,8 @@ void Node::detachChild(Node* child, bool cleanup) {
   if (it != m_children.end() && child->m_parent == this) {
     m_children.erase(it);
     child->setParent(nullptr);
+    if (m_cascadeColor) child->updateDisplayedColor(colors::kWhite);
+    if (m_cascadeOpacity) child->updateDisplayedOpacity(255);
     child->release();  // the parent's reference
   }
   child->release();
@@ -121,11 +132,14 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     if (child->m_running) child->onExit();
     if (cleanup) child->cleanup();
     child->setParent(nullptr);
+    if (m_cascadeColor) child->updateDisplayedColor(colors::kWhite);
+    if (m_cascadeOpacity) child->updateDisplayedOpacity(255);
   }
   releaseAll(children);
 }
 
 void Node::cleanup() {
+  stopAllActions();
   unscheduleAllSelectors();
   std::vector<Node*> children = retainedCopy(m_children);
   for (Node* child : children) child->cleanup();
@@ -153,6 +167,7 @@ void Node::onEnter() {
   if (m_running) return;
   m_running = true;
   getScheduler()->resumeTarget(this);
+  getActionManager()->resumeTarget(this);
   std::vector<Node*> children = retainedCopy(m_children);
   for (Node* child : children) {
     if (child->m_parent == this && !child->m_running) child->onEnter();
@@ -163,6 +178,7 @@ void Node::onEnter() {
 void Node::onExit() {
   if (!m_running) return;
   getScheduler()->pauseTarget(this);
+  getActionManager()->pauseTarget(this);
   m_running = false;
   std::vector<Node*> children = retainedCopy(m_children);
   for (Node* child : children) {
@@ -204,42 +220,215 @@ bool Node::isScheduled(SEL_SCHEDULE selector) const {
 
 void Node::unscheduleAllSelectors() { getScheduler()->unscheduleAllForTarget(this); }
 
-// ---- Colour and opacity ----
+// ---- Actions, pausing, child order, colour and opacity, camera ----
+
+ActionManager* Node::getActionManager() const {
+  return Director::getInstance()->getActionManager();
+}
+
+Action* Node::runAction(Action* action) {
+  ENGINE_ASSERT(action != nullptr, "Argument must be non-nil");
+  if (!action) return nullptr;
+  return getActionManager()->addAction(action, this, !m_running);
+}
+
+void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
+
+void Node::stopActionByTag(int tag) {
+  ENGINE_ASSERT(tag != kActionTagInvalid, "Invalid tag");
+  getActionManager()->removeActionByTag(tag, this);
+}
+
+void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+
+Action* Node::getActionByTag(int tag) const {
+  ENGINE_ASSERT(tag != kActionTagInvalid, "Invalid tag");
+  return getActionManager()->getActionByTag(tag, const_cast<Node*>(this));
+}
+
+unsigned int Node::numberOfRunningActions() const {
+  return getActionManager()->numberOfRunningActionsInTarget(const_cast<Node*>(this));
+}
+
+void Node::pauseSchedulerAndActions() {
+  getScheduler()->pauseTarget(this);
+  getActionManager()->pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+  getScheduler()->resumeTarget(this);
+  getActionManager()->resumeTarget(this);
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+  ENGINE_ASSERT(child != nullptr, "Child must be non-nil");
+  if (!child) return;
+  auto it = std::find(m_children.begin(), m_children.end(), child);
+  if (it == m_children.end()) {
+    log("reorderChild: not a child of this node");
+    return;
+  }
+  m_children.erase(it);
+  insertChild(child, zOrder);
+}
+
+Color3B Node::parentDisplayedColor() const {
+  return (m_parent && m_parent->m_cascadeColor) ? m_parent->m_displayedColor : colors::kWhite;
+}
+
+uint8_t Node::parentDisplayedOpacity() const {
+  return (m_parent && m_parent->m_cascadeOpacity) ? m_parent->m_displayedOpacity : 255;
+}
 
 void Node::setColor(const Color3B& color) {
   m_realColor = color;
-  const Color3B parent = (m_cascadeColor && m_parent && m_parent->m_cascadeColor)
-                             ? m_parent->getDisplayedColor()
-                             : colors::kWhite;
-  updateDisplayedColor(parent);
+  updateDisplayedColor(parentDisplayedColor());
+}
+
+void Node::setOpacity(uint8_t opacity) {
+  m_realOpacity = opacity;
+  updateDisplayedOpacity(parentDisplayedOpacity());
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+  if (m_cascadeColor == enabled) return;
+  m_cascadeColor = enabled;
+  const Color3B passed = enabled ? m_displayedColor : colors::kWhite;
+  for (Node* child : m_children) child->updateDisplayedColor(passed);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+  if (m_cascadeOpacity == enabled) return;
+  m_cascadeOpacity = enabled;
+  const uint8_t passed = enabled ? m_displayedOpacity : 255;
+  for (Node* child : m_children) child->updateDisplayedOpacity(passed);
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
-  m_displayedColor = Color3B(static_cast<unsigned char>(m_realColor.r * parentColor.r / 255),
-                             static_cast<unsigned char>(m_realColor.g * parentColor.g / 255),
-                             static_cast<unsigned char>(m_realColor.b * parentColor.b / 255));
+  auto scaled = [](uint8_t own, uint8_t parent) {
+    return static_cast<uint8_t>(own * parent / 255);
+  };
+  m_displayedColor = Color3B(scaled(m_realColor.r, parentColor.r),
+                             scaled(m_realColor.g, parentColor.g),
+                             scaled(m_realColor.b, parentColor.b));
   updateColor();
-  if (!m_cascadeColor) return;
-  std::vector<Node*> children = retainedCopy(m_children);
-  for (Node* child : children) child->updateDisplayedColor(m_displayedColor);
-  releaseAll(children);
+  if (m_cascadeColor) {
+    for (Node* child : m_children) child->updateDisplayedColor(m_displayedColor);
+  }
 }
 
-void Node::setOpacity(unsigned char opacity) {
-  m_realOpacity = opacity;
-  const unsigned char parent = (m_cascadeOpacity && m_parent && m_parent->m_cascadeOpacity)
-                                   ? m_parent->getDisplayedOpacity()
-                                   : 255;
-  updateDisplayedOpacity(parent);
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+  m_displayedOpacity = static_cast<uint8_t>(m_realOpacity * parentOpacity / 255);
+  updateColor();
+  if (m_cascadeOpacity) {
+    for (Node* child : m_children) child->updateDisplayedOpacity(m_displayedOpacity);
+  }
 }
 
-void Node::updateDisplayedOpacity(unsigned char parentOpacity) {
-  m_displayedOpacity = static_cast<unsigned char>(m_realOpacity * parentOpacity / 255);
-  updateColor();
-  if (!m_cascadeOpacity) return;
-  std::vector<Node*> children = retainedCopy(m_children);
-  for (Node* child : children) child->updateDisplayedOpacity(m_displayedOpacity);
-  releaseAll(children);
+Camera* Node::getCamera() {
+  if (!m_camera) m_camera.reset(new Camera());
+  return m_camera.get();
+}
+
+}  // namespace engine
+
+// ---- Transforms and drawing ----
+namespace engine {
+
+Point Node::getAnchorPointInPoints() const {
+  return Point(m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height);
+}
+
+AffineTransform Node::nodeToParentTransform() const {
+  // position + R(-rotation) S (p - anchor)
+  const float radians = -m_rotation * 3.14159265358979323846f / 180.0f;
+  const float cosR = m_rotation == 0.0f ? 1.0f : std::cos(radians);
+  const float sinR = m_rotation == 0.0f ? 0.0f : std::sin(radians);
+  AffineTransform t;
+  t.a = cosR * m_scaleX;
+  t.b = sinR * m_scaleX;
+  t.c = -sinR * m_scaleY;
+  t.d = cosR * m_scaleY;
+  const Point anchor = getAnchorPointInPoints();
+  t.tx = m_position.x - (t.a * anchor.x + t.c * anchor.y);
+  t.ty = m_position.y - (t.b * anchor.x + t.d * anchor.y);
+  return t;
+}
+
+AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().invert(); }
+
+AffineTransform Node::nodeToWorldTransform() const {
+  AffineTransform t = nodeToParentTransform();
+  // Bounded by the depth of the tree, which addChild keeps free of cycles.
+  for (const Node* p = m_parent; p; p = p->m_parent) t = p->nodeToParentTransform().concat(t);
+  return t;
+}
+
+AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().invert(); }
+
+Point Node::convertToNodeSpace(const Point& worldPoint) const {
+  return worldToNodeTransform().apply(worldPoint);
+}
+
+Point Node::convertToWorldSpace(const Point& nodePoint) const {
+  return nodeToWorldTransform().apply(nodePoint);
+}
+
+Point Node::convertToNodeSpaceAR(const Point& worldPoint) const {
+  return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Point Node::convertToWorldSpaceAR(const Point& nodePoint) const {
+  return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Rect Node::boundingBox() const {
+  return nodeToParentTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+}
+
+void Node::transform() {
+  const AffineTransform t = nodeToParentTransform();
+  MatrixStack* stack = MatrixStack::getInstance();
+  stack->multiplyModelView(Mat4::affine(t.a, t.b, t.c, t.d, t.tx, t.ty));
+  if (m_camera && !m_camera->isDefault()) {
+    const Point anchor = getAnchorPointInPoints();
+    Mat4 view;
+    m_camera->getViewMatrix(view.m);
+    stack->multiplyModelView(Mat4::translation(anchor.x, anchor.y, 0));
+    stack->multiplyModelView(view);
+    stack->multiplyModelView(Mat4::translation(-anchor.x, -anchor.y, 0));
+  }
+}
+
+void Node::visit() {
+  if (!m_visible) return;
+  MatrixStack* stack = MatrixStack::getInstance();
+  stack->pushModelView();
+  transform();
+  if (m_children.empty()) {
+    draw();
+  } else {
+    // Drawing code may change the children (actions started from draw); the copy keeps the
+    // iteration and the children valid.
+    std::vector<Node*> children = retainedCopy(m_children);
+    size_t i = 0;
+    for (; i < children.size() && children[i]->m_zOrder < 0; ++i) {
+      if (children[i]->m_parent == this) children[i]->visit();
+    }
+    draw();
+    for (; i < children.size(); ++i) {
+      if (children[i]->m_parent == this) children[i]->visit();
+    }
+    releaseAll(children);
+  }
+  stack->popModelView();
+}
+
+void Node::setShaderProgram(GLProgram* program) {
+  if (program == m_shaderProgram) return;
+  ENGINE_SAFE_RETAIN(program);
+  ENGINE_SAFE_RELEASE(m_shaderProgram);
+  m_shaderProgram = program;
 }
 
 }  // namespace engine

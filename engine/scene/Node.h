@@ -1,14 +1,24 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Point.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/core/Scheduler.h"
+#include "engine/render/Mat4.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/ColorOpacityProtocol.h"
 
 namespace engine {
+
+class Action;
+class ActionManager;
+class GLProgram;
 
 // Tag of a node that has none.
 constexpr int kNodeTagInvalid = -1;
@@ -25,7 +35,11 @@ constexpr int kNodeTagInvalid = -1;
 // as target. They are registered paused while the node is not running and wait until onEnter
 // resumes them; onExit pauses them again. Removal with cleanup (and destruction) unschedules
 // everything of the node and of its descendants.
-class Node : public Ref {
+//
+// Actions: a node's actions run on the director's action manager. Like timers they wait while
+// the node is not running (onExit pauses them, onEnter resumes them); clean-up and destruction
+// stop them.
+class Node : public Ref, public ColorOpacityProtocol {
  public:
   static Node* create();
 
@@ -58,7 +72,9 @@ class Node : public Ref {
   // Geometry.
   virtual void setPosition(const Point& position);
   virtual void setPosition(float x, float y);
-  const Point& getPosition() const { return m_position; }
+  // Virtual: a node that moves others instead of itself answers with their position (move
+  // actions read it).
+  virtual const Point& getPosition() const { return m_position; }
   float getPositionX() const { return m_position.x; }
   float getPositionY() const { return m_position.y; }
   void setPositionX(float x) { setPosition(x, m_position.y); }
@@ -115,29 +131,85 @@ class Node : public Ref {
   // Timers and the update entry.
   void unscheduleAllSelectors();
 
-  // ---- Colour and opacity ----
-  // Own and displayed values. The displayed ones are the own ones multiplied by the parent's
-  // displayed ones when cascading is on (off by default); a cascading node passes its displayed
-  // values on to its children. A node that draws reads the displayed values: updateColor runs
-  // after every change of them.
-  virtual void setColor(const Color3B& color);
-  const Color3B& getColor() const { return m_realColor; }
-  const Color3B& getDisplayedColor() const { return m_displayedColor; }
-  virtual void setOpacity(unsigned char opacity);
-  unsigned char getOpacity() const { return m_realOpacity; }
-  unsigned char getDisplayedOpacity() const { return m_displayedOpacity; }
-  virtual void updateDisplayedColor(const Color3B& parentColor);
-  virtual void updateDisplayedOpacity(unsigned char parentOpacity);
-  bool isCascadeColorEnabled() const { return m_cascadeColor; }
-  void setCascadeColorEnabled(bool enabled) { m_cascadeColor = enabled; }
-  bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
-  void setCascadeOpacityEnabled(bool enabled) { m_cascadeOpacity = enabled; }
-  // Whether drawing multiplies the colour by the opacity (sprites of premultiplied pictures).
-  virtual void setOpacityModifyRGB(bool modify) { (void)modify; }
-  virtual bool isOpacityModifyRGB() const { return false; }
-  // ---- end of colour and opacity ----
+  // ---- Actions, pausing, child order, colour and opacity, camera ----
+
+  ActionManager* getActionManager() const;
+  // Starts the action on this node and returns it (null for a null action). An action already
+  // running (on this node or another) runs as a fresh copy, which is what is returned.
+  Action* runAction(Action* action);
+  void stopAction(Action* action);
+  // The first running action with the tag.
+  void stopActionByTag(int tag);
+  void stopAllActions();
+  Action* getActionByTag(int tag) const;
+  unsigned int numberOfRunningActions() const;
+  // Timers, the update entry and actions of this node stop advancing / advance again (children
+  // are not affected).
+  void pauseSchedulerAndActions();
+  void resumeSchedulerAndActions();
+
+  // Moves a child to another z order; it goes after the children already there (as if newly
+  // added).
+  virtual void reorderChild(Node* child, int zOrder);
+
+  // ColorOpacityProtocol.
+  void setColor(const Color3B& color) override;
+  const Color3B& getColor() const override { return m_realColor; }
+  const Color3B& getDisplayedColor() const override { return m_displayedColor; }
+  void setOpacity(uint8_t opacity) override;
+  uint8_t getOpacity() const override { return m_realOpacity; }
+  uint8_t getDisplayedOpacity() const override { return m_displayedOpacity; }
+  void setOpacityModifyRGB(bool modify) override { (void)modify; }
+  bool isOpacityModifyRGB() const override { return false; }
+  void setCascadeColorEnabled(bool enabled) override;
+  bool isCascadeColorEnabled() const override { return m_cascadeColor; }
+  void setCascadeOpacityEnabled(bool enabled) override;
+  bool isCascadeOpacityEnabled() const override { return m_cascadeOpacity; }
+  void updateDisplayedColor(const Color3B& parentColor) override;
+  void updateDisplayedOpacity(uint8_t parentOpacity) override;
+
+  // The node's camera (see Camera), made on first use; hasCamera() is false until then.
+  Camera* getCamera();
+  bool hasCamera() const { return m_camera != nullptr; }
+
+  // ---- Transforms and drawing ----
+  // A node's transform maps its own space (origin at its lower-left corner, content size from
+  // there) into its parent's: the anchor point (a fraction of the content size) sits at the
+  // position, turned clockwise by the rotation and scaled around it.
+  Point getAnchorPointInPoints() const;
+  AffineTransform nodeToParentTransform() const;
+  AffineTransform parentToNodeTransform() const;
+  // Up to the root of the node's tree (the running scene, whose space is the design area).
+  AffineTransform nodeToWorldTransform() const;
+  AffineTransform worldToNodeTransform() const;
+  Point convertToNodeSpace(const Point& worldPoint) const;
+  Point convertToWorldSpace(const Point& nodePoint) const;
+  // The same with node points taken relative to the anchor point.
+  Point convertToNodeSpaceAR(const Point& worldPoint) const;
+  Point convertToWorldSpaceAR(const Point& nodePoint) const;
+  // The content rectangle in the parent's space (the box around it when turned).
+  Rect boundingBox() const;
+
+  // Drawing, once per drawn frame: a visible node pushes its transform (and its camera's view,
+  // turned about the anchor point, when the camera is not the default) and visits the children
+  // with a z order below 0, draws itself, then visits the rest; an invisible one is skipped
+  // with its subtree.
+  virtual void visit();
+  // Draws the node itself in its own space (nothing for a plain node).
+  virtual void draw() {}
+  // Multiplies the model-view matrix by this node's transform.
+  void transform();
+
+  // The program a drawing node uses; retained.
+  GLProgram* getShaderProgram() const { return m_shaderProgram; }
+  virtual void setShaderProgram(GLProgram* program);
+  // ---- end of transforms and drawing ----
 
  protected:
+  // Called after the displayed colour or opacity changed (drawing nodes refresh what they
+  // draw with).
+  virtual void updateColor() {}
+
   void setParent(Node* parent) { m_parent = parent; }
   void insertChild(Node* child, int zOrder);
   void detachChild(Node* child, bool cleanup);
@@ -156,16 +228,23 @@ class Node : public Ref {
   bool m_running = false;
   Ref* m_userObject = nullptr;
 
-  // ---- colour and opacity ----
-  // Called after the displayed colour or opacity changed.
-  virtual void updateColor() {}
-  Color3B m_realColor{255, 255, 255};
-  Color3B m_displayedColor{255, 255, 255};
-  unsigned char m_realOpacity = 255;
-  unsigned char m_displayedOpacity = 255;
+  // Colour and opacity, camera.
+  Color3B m_realColor = colors::kWhite;
+  Color3B m_displayedColor = colors::kWhite;
+  uint8_t m_realOpacity = 255;
+  uint8_t m_displayedOpacity = 255;
   bool m_cascadeColor = false;
   bool m_cascadeOpacity = false;
-  // ---- end of colour and opacity ----
+  std::unique_ptr<Camera> m_camera;
+
+  // ---- transforms and drawing ----
+  GLProgram* m_shaderProgram = nullptr;
+  // ---- end of transforms and drawing ----
+
+ private:
+  // What the parent passes down (white / 255 when it does not cascade).
+  Color3B parentDisplayedColor() const;
+  uint8_t parentDisplayedOpacity() const;
 };
 
 }  // namespace engine

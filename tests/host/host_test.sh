@@ -28,5 +28,42 @@ check bad-frames 1 'frames' -- "$host" --frames many
 check unknown 1 'unknown option' -- "$host" --no-such-option
 check both-limits 1 'not both' -- "$host" --frames 1 --seconds 1
 [[ -d "$tmp/w" ]] || { echo "FAIL writable path not created"; failures=$((failures + 1)); }
-echo "$((6 - failures)) passed, $failures failed"
+
+# Frame capture on Mesa's rasteriser: three 960 x 640 PNG files that python3 decodes.
+export LIBGL_ALWAYS_SOFTWARE=1
+check capture 0 '' -- "$host" --root "$tmp/empty" --writable "$tmp/w" --frames 3 --capture "$tmp/frames"
+if ! python3 - "$tmp/frames" <<'PY'
+import os, struct, sys, zlib
+folder = sys.argv[1]
+names = sorted(os.listdir(folder))
+assert names == ["frame-%06d.png" % i for i in (1, 2, 3)], names
+for name in names:
+    data = open(os.path.join(folder, name), "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", name
+    at, idat, size = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            size = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour = size
+    assert (width, height, depth) == (960, 640, 8), size
+    channels = {2: 3, 6: 4}[colour]
+    raw = zlib.decompress(idat)
+    assert len(raw) == height * (1 + width * channels), len(raw)
+PY
+then
+  echo "FAIL capture: the frames do not decode"; failures=$((failures + 1))
+else
+  echo "ok   capture-decodes"
+fi
+# Without an EGL driver: one log line, and --capture is refused.
+check capture-no-context 1 'needs an OpenGL ES context' -- env __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent \
+  "$host" --root "$tmp/empty" --writable "$tmp/w" --frames 3 --capture "$tmp/none"
+check no-context-frames 0 'no OpenGL ES context' -- env __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent \
+  "$host" --root "$tmp/empty" --writable "$tmp/w" --frames 3
+echo "$((10 - failures)) passed, $failures failed"
 [[ $failures -eq 0 ]]

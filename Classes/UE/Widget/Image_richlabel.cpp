@@ -14,13 +14,13 @@
 
 namespace {
 
-const char* const kRichLabelClass = "engine/lib/RichLabelBitmap";
+const char* const kRichLabelClass = "com/kestro/velmor/engine/RichLabelBitmap";
 const char* const kSignature = "(Ljava/lang/String;Ljava/lang/String;IFFFIIIZFFIFZFFFFF)V";
 
 }  // namespace
 
 // Stores the delivered pixels as they are.
-extern "C" JNIEXPORT void JNICALL Java_engine_lib_RichLabelBitmap_nativeInitBitmapDC(
+extern "C" JNIEXPORT void JNICALL Java_com_kestro_velmor_engine_RichLabelBitmap_nativeInitBitmapDC(
     JNIEnv* env, jclass, jint width, jint height, jbyteArray pixels) {
   unsigned char* copy =
       Kestro::Ext::copyBitmapFromJava(env, width, height, pixels, "nativeInitBitmapDC");
@@ -59,7 +59,7 @@ void Image_richlabel::registerNatives() {
   std::call_once(once, [] {
     platform::JavaVirtualMachine::addNativeMethod(
         {kRichLabelClass, "nativeInitBitmapDC", "(II[B)V",
-         reinterpret_cast<void*>(&Java_engine_lib_RichLabelBitmap_nativeInitBitmapDC)});
+         reinterpret_cast<void*>(&Java_com_kestro_velmor_engine_RichLabelBitmap_nativeInitBitmapDC)});
   });
 }
 
