@@ -4,11 +4,20 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/text/TextLabel.h"
+
 namespace Kestro {
 namespace Ext {
 
 UserSetting* UserSetting::sharedUserSetting() {
-  static UserSetting* instance = new UserSetting();  // lives for the process
+  static UserSetting* instance = [] {
+    // The engine's plain text labels take the overrides as well.
+    engine::TextLabel::setFontOverride(
+        [](const std::string& font, int& fontSize, std::string& resultFont) {
+          UserSetting::sharedUserSetting()->setDefaultValue(font.c_str(), fontSize, resultFont);
+        });
+    return new UserSetting();  // lives for the process
+  }();
   return instance;
 }
 

@@ -6,6 +6,9 @@
 
 #include "Classes/Ext/FontDefinition.h"
 #include "Classes/Ext/UserSetting.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/text/TextLabel.h"
+#include "engine/text/TextRenderer.h"
 
 using Kestro::Ext::FontDefinition;
 using Kestro::Ext::UserSetting;
@@ -104,4 +107,35 @@ TEST_F(UserSettingTest, DefaultFont) {
   s->setDefaultFont("");  // back to the requested fonts
   s->setDefaultValue("Arial", size, font);
   EXPECT_EQ(font, "Arial");
+}
+
+namespace {
+// Keeps what the engine's plain text labels ask for, and draws a 1 x 1 bitmap.
+struct RecordingRenderer : engine::TextRenderer {
+  engine::TextRequest last;
+  int calls = 0;
+  bool render(const engine::TextRequest& request, engine::Image::Pixels& out) override {
+    last = request;
+    ++calls;
+    return out.allocate(1, 1, true);
+  }
+};
+}  // namespace
+
+TEST_F(UserSettingTest, TheEngineTextLabelsTakeTheOverridesBeforeTheFontLookup) {
+  RecordingRenderer recording;
+  engine::TextRenderer* before = engine::TextRenderer::get();
+  engine::TextRenderer::install(&recording);
+  UserSetting::sharedUserSetting()->setDefaultFontSizeScale(2.0f);
+  engine::TextLabel* label = engine::TextLabel::create("Hi", "Arial", 10);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(recording.last.font, "Arial");
+  EXPECT_EQ(recording.last.fontSize, 20);
+  // The default font goes through the font-file lookup like a named one.
+  UserSetting::sharedUserSetting()->setDefaultFont("No Such Family");
+  label->setString("Ho");
+  EXPECT_EQ(recording.last.font, "No Such Family");
+  EXPECT_EQ(recording.last.fontSize, 20);
+  engine::TextRenderer::install(before);
+  engine::AutoreleasePool::getInstance()->clear();
 }
