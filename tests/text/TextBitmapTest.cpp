@@ -10,9 +10,11 @@
 #include "engine/core/Director.h"
 #include "platform/JavaVirtualMachine.h"
 #include "tests/android/AndroidSide.h"
+#include "tests/text/RecordedRequests.h"
 #include "tests/support/LogCapture.h"
 
 using Kestro::Ext::ImageExt;
+using text_test::recorded;
 
 // The VM checks every JNI call of these tests; a warning fails the test (see CMakeLists.txt).
 static const bool g_checked = platform::JavaVirtualMachine::addOption("-Xcheck:jni");
@@ -89,25 +91,6 @@ int inkBands(const ImageExt& image) {
     inBand = any;
   }
   return bands;
-}
-
-std::vector<std::string> fields(const std::string& line) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (true) {
-    size_t tab = line.find('\t', start);
-    out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) break;
-    start = tab + 1;
-  }
-  return out;
-}
-
-// The arguments of the requests recorded by the Java side since the last reset.
-std::vector<std::vector<std::string>> recorded() {
-  std::vector<std::vector<std::string>> out;
-  for (const std::string& line : android_side::calls()) out.push_back(fields(line));
-  return out;
 }
 
 class TextBitmap : public testing::Test {
