@@ -230,7 +230,7 @@ TEST_F(Labels, TextTextureRichTestAlignmentAndGradientList) {
   boxed.m_glow.m_glowSize = 4;
   Kestro::Ext::Texture2DExt third;
   EXPECT_TRUE(third.initWithString("b", &boxed));
-  const auto& c = recorded().back();
+  const auto c = recorded().back();
   EXPECT_EQ(c[8], "100");
   EXPECT_EQ(c[9], "0");
   EXPECT_EQ(c[19], "false");
