@@ -22,7 +22,7 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libnet.so\nleak:JNI_CreateJavaVM\n"
          // Java2D's text drawing (fonts read once per process).
          "leak:libawt.so\nleak:libawt_headless.so\nleak:libfontmanager.so\nleak:libfontconfig.so\n"
-         "leak:libfreetype.so\n";
+         "leak:libfreetype.so\nleak:libharfbuzz.so\n";
 }
 
 namespace platform {

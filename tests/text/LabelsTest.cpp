@@ -29,6 +29,10 @@ using render_test::Frame;
 using render_test::Rgba;
 using text_test::recorded;
 
+// The engine's text labels draw through the Java side too (the outline from copies). Installed
+// before Java2D first looks up a font, so that the font configuration library stays open.
+static platform::JavaTextRenderer* const g_renderer = platform::JavaTextRenderer::install();
+
 namespace {
 
 struct Labels : render_test::RenderTest {
@@ -440,7 +444,7 @@ TEST_F(Labels, RichLabelNumbersAndRoundTripOfItsStyle) {
 // 100.6 x 40 with outline 1.5 makes a 103 x 43 picture with outline-coloured pixels around the
 // glyphs.
 TEST_F(Labels, OutlineFromCopies) {
-  platform::JavaTextRenderer::install();
+  ASSERT_NE(g_renderer, nullptr);
   setScreen(200, 100);
   StrokeLabelTTF* label = StrokeLabelTTF::create("Stroke", "DejaVu Sans", 30);
   ASSERT_NE(label, nullptr);
