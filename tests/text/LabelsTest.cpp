@@ -243,6 +243,16 @@ TEST_F(Labels, TextTextureRichTestAlignmentAndGradientList) {
   EXPECT_EQ(Kestro::Ext::Texture2DExt::unpackAlignmentForRow(6), 2);
   EXPECT_EQ(Kestro::Ext::Texture2DExt::unpackAlignmentForRow(1), 1);
   EXPECT_EQ(Kestro::Ext::Texture2DExt::unpackAlignmentForRow(16), 8);
+  // An unknown pixel format uploads nothing and says so; PVRTC files are refused.
+  const unsigned char pixel[4] = {1, 2, 3, 4};
+  Kestro::Ext::Texture2DExt unknown;
+  EXPECT_FALSE(unknown.initWithData(pixel, static_cast<engine::Texture2D::PixelFormat>(42), 1, 1,
+                                    engine::Size(1, 1)));
+  EXPECT_EQ(unknown.getName(), 0u);
+  LogCapture log;
+  EXPECT_FALSE(unknown.initWithPVRFile("pictures/a.pvr"));
+  EXPECT_TRUE(log.contains("pictures/a.pvr"));
+  EXPECT_FALSE(unknown.initWithImage(nullptr));
 }
 
 // The label's pixels on the screen are its Java bitmap over the clear colour (black).
@@ -469,4 +479,22 @@ TEST_F(Labels, OutlineFromCopies) {
   EXPECT_GT(white, 10);
   EXPECT_EQ(label->getChildrenCount(), 1u);
   EXPECT_EQ(label->getAnchorPoint(), engine::Point(0, 0));
+  // No render texture of that size: the plain label shows; the next good rendering takes it off.
+  LogCapture log;
+  label->m_strokeSize = 100000;
+  label->updateStroke();
+  EXPECT_TRUE(log.contains("create render texture failed !!!!"));
+  EXPECT_EQ(label->getLabel()->getParent(), label);
+  label->m_strokeSize = 1;
+  label->updateStroke();
+  EXPECT_EQ(label->getLabel()->getParent(), nullptr);
+  EXPECT_EQ(label->getChildrenCount(), 1u);
+  // Without a label: logged, nothing else.
+  StrokeLabelTTF empty;
+  empty.updateStroke();
+  empty.setAnchorPoint(engine::Point(1, 1));
+  empty.setString("x");
+  EXPECT_TRUE(log.contains("StrokeLabelTTF::updateStroke: m_label is null"));
+  EXPECT_TRUE(log.contains("StrokeLabelTTF::setAnchorPoint: m_label is null"));
+  EXPECT_EQ(empty.getChildrenCount(), 0u);
 }
