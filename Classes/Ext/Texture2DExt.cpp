@@ -158,8 +158,8 @@ bool Texture2DExt::initWithPVRFile(const char* path) {
 }
 
 bool Texture2DExt::initWithETCFile(const char* path) {
-  engine::log("Texture2DExt: the ETC picture %s could not be loaded (no ETC loader)",
-              path ? path : "(null)");
+  if (path && Texture2D::initWithETCFile(path)) return true;
+  engine::log("Texture2DExt: the ETC picture %s could not be loaded", path ? path : "(null)");
   return false;
 }
 

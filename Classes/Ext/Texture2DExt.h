@@ -32,8 +32,8 @@ class Texture2DExt : public engine::Texture2D {
   // more a component) or RGB565. The premultiplied flag follows the picture.
   bool initWithImage(ImageExt* image);
 
-  // Compressed files: not loaded here (PVRTC has no upload on this GL, and there is no ETC
-  // loader); refused with a log naming the path.
+  // Compressed files. PVRTC has no upload on this GL: refused with a log naming the path. ETC1
+  // pictures (PKM files) load through the engine's ETC loader, premultiplied, one level.
   bool initWithPVRFile(const char* path);
   bool initWithETCFile(const char* path);
   static void PVRImagesHavePremultipliedAlpha(bool premultiplied);

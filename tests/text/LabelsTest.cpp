@@ -3,6 +3,7 @@
 // frames read back (labels, grey and gradient sprites, outlines made of copies).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -253,6 +254,34 @@ TEST_F(Labels, TextTextureRichTestAlignmentAndGradientList) {
   EXPECT_FALSE(unknown.initWithPVRFile("pictures/a.pvr"));
   EXPECT_TRUE(log.contains("pictures/a.pvr"));
   EXPECT_FALSE(unknown.initWithImage(nullptr));
+}
+
+// An ETC1 picture (one 4 x 4 block of red: base 31, 0, 0 in differential mode, table 0, every
+// pixel +2) loads through the engine's loader and draws as (255, 2, 2).
+TEST_F(Labels, EtcPictureLoadsAndDraws) {
+  setScreen(8, 8);
+  const std::string path = testing::TempDir() + "red.pkm";
+  {
+    const unsigned char pkm[24] = {'P', 'K', 'M', ' ', '1', '0', 0, 0, 0, 4, 0, 4, 0, 4, 0, 4,
+                                   31 << 3, 0, 0, 0x02, 0, 0, 0, 0};
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(pkm, 1, sizeof pkm, file);
+    std::fclose(file);
+  }
+  Kestro::Ext::Texture2DExt* texture = new Kestro::Ext::Texture2DExt();
+  texture->autorelease();
+  ASSERT_TRUE(texture->initWithETCFile(path.c_str()));
+  EXPECT_EQ(texture->getPixelsWide(), 4u);
+  EXPECT_TRUE(texture->hasPremultipliedAlpha());
+  engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+  sprite->setAnchorPoint(engine::Point(0, 0));
+  scene->addChild(sprite);
+  EXPECT_TRUE(render_test::near(draw().at(1, 1), Rgba{255, 2, 2, 255}, 1)) << draw().at(1, 1);
+  LogCapture log;
+  Kestro::Ext::Texture2DExt cut;
+  EXPECT_FALSE(cut.initWithETCFile("no/such.pkm"));
+  EXPECT_TRUE(log.contains("the ETC picture no/such.pkm could not be loaded"));
 }
 
 // The label's pixels on the screen are its Java bitmap over the clear colour (black).
