@@ -152,8 +152,11 @@ bool Texture2DExt::initWithImage(ImageExt* image) {
 }
 
 bool Texture2DExt::initWithPVRFile(const char* path) {
-  engine::log("Texture2DExt: the PVR picture %s could not be loaded (no PVRTC on this GL)",
-              path ? path : "(null)");
+  if (path && Texture2D::initWithPVRFile(path)) {
+    setPremultipliedAlpha(g_pvrHavePremultipliedAlpha);
+    return true;
+  }
+  engine::log("Texture2DExt: the PVR picture %s could not be loaded", path ? path : "(null)");
   return false;
 }
 

@@ -32,8 +32,9 @@ class Texture2DExt : public engine::Texture2D {
   // more a component) or RGB565. The premultiplied flag follows the picture.
   bool initWithImage(ImageExt* image);
 
-  // Compressed files. PVRTC has no upload on this GL: refused with a log naming the path. ETC1
-  // pictures (PKM files) load through the engine's ETC loader, premultiplied, one level.
+  // Picture files through the engine's loaders: PVR (uncompressed formats, every level; PVRTC
+  // has no upload on this GL and is refused), premultiplied as PVRImagesHavePremultipliedAlpha
+  // says; ETC1 (PKM files), premultiplied. A failure logs the path.
   bool initWithPVRFile(const char* path);
   bool initWithETCFile(const char* path);
   static void PVRImagesHavePremultipliedAlpha(bool premultiplied);

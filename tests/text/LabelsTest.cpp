@@ -252,7 +252,7 @@ TEST_F(Labels, TextTextureRichTestAlignmentAndGradientList) {
   EXPECT_EQ(unknown.getName(), 0u);
   LogCapture log;
   EXPECT_FALSE(unknown.initWithPVRFile("pictures/a.pvr"));
-  EXPECT_TRUE(log.contains("pictures/a.pvr"));
+  EXPECT_TRUE(log.contains("the PVR picture pictures/a.pvr could not be loaded"));
   EXPECT_FALSE(unknown.initWithImage(nullptr));
 }
 
@@ -282,6 +282,45 @@ TEST_F(Labels, EtcPictureLoadsAndDraws) {
   Kestro::Ext::Texture2DExt cut;
   EXPECT_FALSE(cut.initWithETCFile("no/such.pkm"));
   EXPECT_TRUE(log.contains("the ETC picture no/such.pkm could not be loaded"));
+}
+
+// PVR (version 3) pictures: RGBA8888 with two levels loads and draws; PVRTC is refused.
+TEST_F(Labels, PvrPictures) {
+  setScreen(8, 8);
+  auto write = [](const std::string& path, uint32_t formatLow, uint32_t formatHigh,
+                  uint32_t levels, const std::vector<unsigned char>& pixels) {
+    const uint32_t header[13] = {0x03525650u, 0, formatLow, formatHigh, 0, 0, 2, 2, 1, 1, 1, levels, 0};
+    FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(header, 4, 13, file);
+    std::fwrite(pixels.data(), 1, pixels.size(), file);
+    std::fclose(file);
+  };
+  const std::string rgba = testing::TempDir() + "green.pvr";
+  std::vector<unsigned char> pixels;
+  for (int i = 0; i < 5; ++i) pixels.insert(pixels.end(), {0, 255, 0, 255});  // 2 x 2, then 1 x 1
+  write(rgba, 'r' | 'g' << 8 | 'b' << 16 | static_cast<uint32_t>('a') << 24, 0x08080808u, 2, pixels);
+  Kestro::Ext::Texture2DExt::PVRImagesHavePremultipliedAlpha(true);
+  Kestro::Ext::Texture2DExt* texture = new Kestro::Ext::Texture2DExt();
+  texture->autorelease();
+  ASSERT_TRUE(texture->initWithPVRFile(rgba.c_str()));
+  Kestro::Ext::Texture2DExt::PVRImagesHavePremultipliedAlpha(false);
+  EXPECT_TRUE(texture->hasMipmaps());
+  EXPECT_TRUE(texture->hasPremultipliedAlpha());
+  EXPECT_EQ(texture->getPixelFormat(), engine::Texture2D::PixelFormat::RGBA8888);
+  engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+  sprite->setAnchorPoint(engine::Point(0, 0));
+  scene->addChild(sprite);
+  EXPECT_TRUE(render_test::near(draw().at(1, 1), Rgba{0, 255, 0, 255}, 1)) << draw().at(1, 1);
+  const std::string pvrtc = testing::TempDir() + "pvrtc.pvr";
+  write(pvrtc, 2, 0, 1, std::vector<unsigned char>(32, 0));
+  LogCapture log;
+  Kestro::Ext::Texture2DExt refused;
+  EXPECT_FALSE(refused.initWithPVRFile(pvrtc.c_str()));
+  EXPECT_TRUE(log.contains("PVRTC"));
+  // A file cut short.
+  write(pvrtc, 'r' | 'g' << 8 | 'b' << 16 | static_cast<uint32_t>('a') << 24, 0x08080808u, 2, {1, 2});
+  EXPECT_FALSE(refused.initWithPVRFile(pvrtc.c_str()));
+  EXPECT_TRUE(log.contains("is cut"));
 }
 
 // The label's pixels on the screen are its Java bitmap over the clear colour (black).
