@@ -1,0 +1,135 @@
+#include "Classes/Scene/Effect/MapHandle.h"
+
+#include <GLES2/gl2.h>
+
+#include "Classes/EngineExt/gui/Button.h"
+#include "engine/log/Log.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+
+MapHandle* MapHandle::create(const std::string& path) {
+  auto* handle = new MapHandle(path);
+  if (!handle->init()) {
+    delete handle;
+    return nullptr;
+  }
+  handle->autorelease();
+  return handle;
+}
+
+MapHandle::MapHandle(const std::string& path) : m_path(path) {
+  engine::Sprite* picture = engine::Sprite::create(path);
+  if (picture == nullptr || picture->getTexture() == nullptr) {
+    engine::log("MapHandle: terrain picture \"%s\" cannot be loaded", path.c_str());
+    return;
+  }
+  picture->getTexture()->setAliasTexParameters();
+  const engine::Size size = picture->getContentSize();
+  m_foreTexture = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+  if (m_foreTexture == nullptr) {
+    engine::log("MapHandle: no terrain texture for \"%s\"", path.c_str());
+    return;
+  }
+  m_foreTexture->retain();
+  picture->setAnchorPoint(engine::Point{0, 0});
+  picture->setPosition(0, 0);
+  m_foreTexture->begin();
+  picture->setBlendFunc(engine::BlendFunc(GL_ONE, GL_ZERO));
+  picture->visit();
+  m_foreTexture->end();
+
+  m_foreMap = engine::Sprite::createWithTexture(m_foreTexture->getTexture());
+  m_foreMap->setFlipY(true);
+  m_foreMap->retain();
+  const int setting = gui::Button::sharedAntialiasingSetting();
+  if (setting >= 0 && (setting & 2) != 0) m_foreMap->getTexture()->setAntiAliasTexParameters();
+}
+
+MapHandle::~MapHandle() {
+  ENGINE_SAFE_RELEASE_NULL(m_foreTexture);
+  ENGINE_SAFE_RELEASE_NULL(m_foreMap);
+}
+
+bool MapHandle::init() { return Node::init() && m_foreMap != nullptr; }
+
+engine::Sprite* MapHandle::loadPicture(const std::string& path, const char* role) {
+  engine::Sprite* sprite = engine::Sprite::create(path);
+  if (sprite == nullptr) engine::log("MapHandle: %s picture \"%s\" cannot be loaded, step skipped", role, path.c_str());
+  return sprite;
+}
+
+engine::Sprite* MapHandle::createMask(engine::Sprite* brush, engine::Sprite* terrain, const engine::Point& point) {
+  if (terrain == nullptr || brush == nullptr) return nullptr;
+  const engine::Size size = brush->getContentSize();
+  const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+  if (w <= 0 || h <= 0) {
+    engine::log("MapHandle: a brush of zero size, step skipped");
+    return nullptr;
+  }
+  engine::RenderTexture* scratch = engine::RenderTexture::create(w, h);
+  if (scratch == nullptr) return nullptr;
+  brush->setAnchorPoint(engine::Point{0.5f, 0.5f});
+  brush->setPosition(w / 2.0f, h / 2.0f);
+  terrain->setAnchorPoint(engine::Point{0, 0});
+  terrain->setPosition(w / 2.0f - point.x, h / 2.0f - point.y);
+  brush->setBlendFunc(engine::BlendFunc(GL_DST_ALPHA, GL_ZERO));
+  scratch->beginWithClear(1, 1, 1, 0);
+  terrain->visit();
+  brush->visit();
+  scratch->end();
+  engine::Sprite* mask = engine::Sprite::createWithTexture(scratch->getTexture());
+  if (mask != nullptr) mask->setFlipY(true);
+  return mask;
+}
+
+void MapHandle::drawIntoTerrain(engine::Sprite* mask, const engine::Point& point, unsigned int src, unsigned int dst) {
+  if (mask == nullptr || m_foreTexture == nullptr) return;
+  mask->setAnchorPoint(engine::Point{0.5f, 0.5f});
+  mask->setPosition(point);
+  mask->setBlendFunc(engine::BlendFunc(src, dst));
+  m_foreTexture->begin();
+  mask->visit();
+  m_foreTexture->end();
+}
+
+void MapHandle::maskFore(engine::Sprite* terrain, engine::Sprite* mask, const engine::Point& point) {
+  (void)terrain;
+  drawIntoTerrain(mask, point, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void MapHandle::maskForeBorder(engine::Sprite* terrain, engine::Sprite* mask, const engine::Point& point) {
+  (void)terrain;
+  drawIntoTerrain(mask, point, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void MapHandle::digHole(const std::string& holePath, const std::string& rimPath, const engine::Point& point) {
+  engine::Sprite* hole = loadPicture(holePath, "hole");
+  engine::Sprite* rim = loadPicture(rimPath, "rim");
+  digHole(hole, rim, point);
+}
+
+void MapHandle::digHole(engine::Sprite* hole, engine::Sprite* rim, const engine::Point& point) {
+  if (m_foreMap == nullptr) return;
+  const engine::Point anchor = m_foreMap->getAnchorPoint();
+  const engine::Point position = m_foreMap->getPosition();
+  if (hole != nullptr) maskFore(m_foreMap, createMask(hole, m_foreMap, point), point);
+  // made after the erase: the rim is cut to the terrain that is left
+  if (rim != nullptr) maskForeBorder(m_foreMap, createMask(rim, m_foreMap, point), point);
+  m_foreMap->setAnchorPoint(anchor);
+  m_foreMap->setPosition(position);
+}
+
+void MapHandle::placeMask(const std::string& path, const engine::Point& point) {
+  placeMask(loadPicture(path, "mask"), point);
+}
+
+void MapHandle::placeMask(engine::Sprite* picture, const engine::Point& point) {
+  if (m_foreMap == nullptr || picture == nullptr) return;
+  const engine::Point anchor = m_foreMap->getAnchorPoint();
+  const engine::Point position = m_foreMap->getPosition();
+  maskForeBorder(m_foreMap, createMask(picture, m_foreMap, point), point);
+  m_foreMap->setAnchorPoint(anchor);
+  m_foreMap->setPosition(position);
+}
