@@ -171,8 +171,9 @@ float NPC::getHotHeight() {
   float height = 0;
   if (run(L, base, 1)) {
     tolua_Error error;
-    if (tolua_isusertype(L, -1, "Size", 0, &error) && lua_touserdata(L, -1) != nullptr) {
-      const auto* size = static_cast<const engine::Size*>(tolua_tousertype(L, -1, nullptr));
+    const int answer = lua_gettop(L);  // tolua++ wants an absolute index
+    if (lua_isuserdata(L, answer) && tolua_isusertype(L, answer, "Size", 0, &error)) {
+      const auto* size = static_cast<const engine::Size*>(tolua_tousertype(L, answer, nullptr));
       if (size != nullptr) {
         height = size->height;
       } else {

@@ -43,8 +43,14 @@ MapHandle::MapHandle(const std::string& path) : m_path(path) {
   m_foreMap = engine::Sprite::createWithTexture(m_foreTexture->getTexture());
   m_foreMap->setFlipY(true);
   m_foreMap->retain();
+  // Bit 1 of the setting asks for linear filtering; otherwise the terrain keeps its pixels sharp
+  // (a render texture's own parameters are linear).
   const int setting = gui::Button::sharedAntialiasingSetting();
-  if (setting >= 0 && (setting & 2) != 0) m_foreMap->getTexture()->setAntiAliasTexParameters();
+  if (setting >= 0 && (setting & 2) != 0) {
+    m_foreMap->getTexture()->setAntiAliasTexParameters();
+  } else {
+    m_foreMap->getTexture()->setAliasTexParameters();
+  }
 }
 
 MapHandle::~MapHandle() {
