@@ -52,50 +52,103 @@ lua_State* NPC::liveState() const {
   return lua->getLuaState();
 }
 
+// The call forms push the error handler and the function first and the arguments after them,
+// so that nothing has to be moved under the arguments.
+bool NPC::begin(lua_State*& L, int& base, int& handlerIndex) {
+  L = liveState();
+  if (L == nullptr) return false;
+  base = lua_gettop(L);
+  handlerIndex = 0;
+  pushTraceback(L);
+  if (lua_isfunction(L, -1)) {
+    handlerIndex = base + 1;
+  } else {
+    lua_pop(L, 1);
+  }
+  if (!engine::LuaEngine::pushFunctionByHandler(L, m_handler)) {
+    engine::log("NPC %d: handler %d names no function", m_Id, m_handler);
+    lua_settop(L, base);
+    return false;
+  }
+  return true;
+}
+
+intptr_t NPC::finish(lua_State* L, int base, int handlerIndex, int numArgs) {
+  intptr_t result = 0;
+  if (lua_pcall(L, numArgs, 1, handlerIndex) == 0) {
+    result = convertResult(L, -1);
+  } else if (handlerIndex == 0) {
+    const char* text = lua_tostring(L, -1);
+    engine::log("[LUA ERROR] %s", text != nullptr ? text : "(error object is not a string)");
+  }
+  lua_settop(L, base);
+  return result;
+}
+
 intptr_t NPC::call(const char* method) {
-  lua_State* L = liveState();
-  if (L == nullptr) return 0;
+  lua_State* L;
+  int base, handlerIndex;
+  if (!begin(L, base, handlerIndex)) return 0;
   lua_pushstring(L, method);
-  return execute(1);
+  return finish(L, base, handlerIndex, 1);
 }
 
 intptr_t NPC::call(const char* method, bool flag) {
-  lua_State* L = liveState();
-  if (L == nullptr) return 0;
+  lua_State* L;
+  int base, handlerIndex;
+  if (!begin(L, base, handlerIndex)) return 0;
   lua_pushstring(L, method);
   lua_pushboolean(L, flag ? 1 : 0);
-  return execute(2);
+  return finish(L, base, handlerIndex, 2);
 }
 
 intptr_t NPC::call(const char* method, float value) {
-  lua_State* L = liveState();
-  if (L == nullptr) return 0;
+  lua_State* L;
+  int base, handlerIndex;
+  if (!begin(L, base, handlerIndex)) return 0;
   lua_pushstring(L, method);
   lua_pushnumber(L, value);
-  return execute(2);
+  return finish(L, base, handlerIndex, 2);
 }
 
 intptr_t NPC::call(const char* method, const char* text, bool flag, float a, float b) {
-  lua_State* L = liveState();
-  if (L == nullptr) return 0;
+  lua_State* L;
+  int base, handlerIndex;
+  if (!begin(L, base, handlerIndex)) return 0;
   lua_pushstring(L, method);
   lua_pushstring(L, text);
   lua_pushboolean(L, flag ? 1 : 0);
   lua_pushnumber(L, a);
   lua_pushnumber(L, b);
-  return execute(5);
+  return finish(L, base, handlerIndex, 5);
 }
 
 intptr_t NPC::call_(const char* method, const std::vector<std::string>& texts) {
-  lua_State* L = liveState();
-  if (L == nullptr) return 0;
-  if (!lua_checkstack(L, static_cast<int>(texts.size()) + 4)) {
+  lua_State* L;
+  int base, handlerIndex;
+  if (!begin(L, base, handlerIndex)) return 0;
+  if (!lua_checkstack(L, static_cast<int>(texts.size()) + 2)) {
     engine::log("NPC %d: too many arguments for \"%s\"", m_Id, method);
+    lua_settop(L, base);
     return 0;
   }
   lua_pushstring(L, method);
   for (const std::string& text : texts) lua_pushlstring(L, text.data(), text.size());
-  return execute(1 + static_cast<int>(texts.size()));
+  return finish(L, base, handlerIndex, 1 + static_cast<int>(texts.size()));
+}
+
+void NPC::pushTraceback(lua_State* L) {
+  // the name is interned once per state and kept in the registry
+  static unsigned long serial = 0;
+  static int nameRef = LUA_NOREF;
+  const unsigned long current = engine::LuaEngine::existingInstance()->getSerial();
+  if (serial != current || nameRef == LUA_NOREF) {
+    lua_pushstring(L, kTracebackName);
+    nameRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    serial = current;
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
+  lua_rawget(L, LUA_GLOBALSINDEX);
 }
 
 bool NPC::run(lua_State* L, int base, int numArgs) {
@@ -109,7 +162,7 @@ bool NPC::run(lua_State* L, int base, int numArgs) {
     return false;
   }
   int handlerIndex = 0;
-  lua_getglobal(L, kTracebackName);
+  pushTraceback(L);
   if (lua_isfunction(L, -1)) {
     lua_insert(L, base + 1);
     handlerIndex = base + 1;

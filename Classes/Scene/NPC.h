@@ -72,6 +72,11 @@ class NPC : public engine::Node {
   intptr_t convertResult(lua_State* L, int index);
   // Runs the call; leaves the result at the top on success (the caller resets the stack to base).
   bool run(lua_State* L, int base, int numArgs);
+  // The call forms: error handler and function pushed first, then the arguments, then finish.
+  bool begin(lua_State*& L, int& base, int& handlerIndex);
+  intptr_t finish(lua_State* L, int base, int handlerIndex, int numArgs);
+  // Pushes the global "__G__TRACKBACK__" (whatever it holds).
+  static void pushTraceback(lua_State* L);
 
   int m_Id;
   int m_handler;
