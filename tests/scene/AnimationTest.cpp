@@ -237,8 +237,10 @@ TEST_F(AnimationTest, ThreeBannersStackFrom225AndStartOneAfterTheOther) {
     EXPECT_EQ(banners[i]->getSprite()->getOpacity(), 0);
     EXPECT_EQ(banners[i]->getParent(), scene);  // stays until removed
   }
+  banners[0]->retain();
   banners[0]->Remove();
   EXPECT_EQ(banners[0]->getParent(), nullptr);
+  banners[0]->release();
 }
 
 TEST_F(AnimationTest, FlightsTellEveryPointAndGoAtTheLast) {
