@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/files/FileUtilsAndroid.h"
 #include "engine/log/Log.h"
 #include "platform/JavaVirtualMachine.h"
 
@@ -82,6 +83,20 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
   if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
   return cp;
 }
+
+// The engine's Android file utilities call the Java side through this entry, installed when the
+// program starts.
+bool callStaticVoid(const char* className, const char* methodName) {
+  JniMethodInfo m;
+  if (!JniHelper::getStaticMethodInfo(m, className, methodName, "()V")) return false;
+  m.env->CallStaticVoidMethod(m.classID, m.methodID);
+  JniHelper::clearPendingException(m.env);
+  m.env->DeleteLocalRef(m.classID);
+  return true;
+}
+
+[[maybe_unused]] const bool g_engineEntryInstalled =
+    (engine::FileUtilsAndroid::setStaticVoidCall(&callStaticVoid), true);
 
 }  // namespace
 

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
-# Prints the build folder that tools/build.sh uses.
+# Prints the build folder that tools/build.sh uses: build/, build-sanitize/ with
+# VELMOR_SANITIZE=1, build-tsan/ with VELMOR_SANITIZE=thread.
 root=$(cd "$(dirname "$0")/.." && pwd)
-if [[ "${VELMOR_SANITIZE:-0}" == 1 ]]; then echo "$root/build-sanitize"; else echo "$root/build"; fi
+case "${VELMOR_SANITIZE:-0}" in
+  1) echo "$root/build-sanitize" ;;
+  thread) echo "$root/build-tsan" ;;
+  *) echo "$root/build" ;;
+esac

@@ -40,7 +40,7 @@ Living::~Living() {
   ENGINE_SAFE_RELEASE_NULL(m_avatarLeftTop);
   ENGINE_SAFE_RELEASE_NULL(m_avatarGaryHead);
   ENGINE_SAFE_RELEASE_NULL(m_curRunBomb);
-  if (m_moveHandler != 0) engine::LuaEngine::getInstance()->removeHandler(m_moveHandler);
+  if (m_moveHandler != 0) engine::LuaEngine::releaseHandler(m_moveHandler);
 }
 
 void Living::setCurRunBomb(BombObject* shell) {
@@ -185,7 +185,7 @@ void Living::setEnergy(double energy) {
 
 void Living::setMoveHandler(int handler) {
   if (handler == m_moveHandler) return;
-  if (m_moveHandler != 0) engine::LuaEngine::getInstance()->removeHandler(m_moveHandler);
+  if (m_moveHandler != 0) engine::LuaEngine::releaseHandler(m_moveHandler);
   m_moveHandler = handler;
 }
 

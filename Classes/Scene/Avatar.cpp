@@ -43,3 +43,14 @@ std::string Avatar::getLayerPicture(int type) const {
   auto it = m_layers.find(type);
   return it != m_layers.end() ? it->second : std::string();
 }
+
+engine::Node* Avatar::getHead(bool flag) {
+  (void)flag;
+  return engine::Node::create();
+}
+
+engine::Node* Avatar::getGrayHead() { return getHead(false); }
+
+engine::Node* Avatar::getShowSprite() { return engine::Node::create(); }
+
+void Avatar::releaseResocrces() { m_resourcesReleased = true; }

@@ -33,6 +33,17 @@ class Avatar : public engine::Node {
   bool isMirrored() const { return m_mirror; }
   bool isBoy() const { return m_boy; }
   int getHideEquipment() const { return m_hideFlags; }
+  // The head of the figure as a new autoreleased picture (the flag is passed on by the fighters
+  // as false).
+  engine::Node* getHead(bool flag);
+  // The head as a new autoreleased grey picture.
+  engine::Node* getGrayHead();
+  // The whole figure as a new autoreleased picture, hidden layers left out.
+  engine::Node* getShowSprite();
+  // Lets go of the pictures the avatar loaded.
+  void releaseResocrces();
+  bool getResourcesReleased() const { return m_resourcesReleased; }
+
   // The picture name dressed on a layer ("" for the default picture).
   std::string getLayerPicture(int type) const;
 
@@ -45,5 +56,6 @@ class Avatar : public engine::Node {
   bool m_baseFlag = false;
   int m_hideFlags = 0;
   bool m_type23Shown = false;
+  bool m_resourcesReleased = false;
   std::map<int, std::string> m_layers;
 };

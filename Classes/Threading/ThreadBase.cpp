@@ -135,84 +135,72 @@ int Semaphore::GetValue() {
 
 // ---- ThreadBase ----
 
-struct ThreadBase::ExitGate {
+struct ThreadBase::RunState {
   std::mutex mutex;
   std::condition_variable cv;
-  bool done = false;
+  bool running = false;
+  bool started = false;  // `thread` holds the thread's id
   pthread_t thread{};
+
+  bool onTheThread() const { return started && pthread_equal(thread, pthread_self()); }
 };
 
-ThreadBase::ThreadBase() = default;
+ThreadBase::ThreadBase() : m_state(std::make_shared<RunState>()) {}
 
-ThreadBase::~ThreadBase() {
-  WaitThread();
-  std::shared_ptr<ExitGate> gate = m_exitGate;
-  if (gate && !pthread_equal(gate->thread, pthread_self())) {
-    std::unique_lock<std::mutex> lock(gate->mutex);
-    gate->cv.wait(lock, [&] { return gate->done; });
-  }
-}
+// A derived part is gone by now; the owner waits (WaitThread) before deleting an object whose
+// thread may still be running, and this wait covers the base part.
+ThreadBase::~ThreadBase() { WaitThread(); }
 
 void ThreadBase::LaunchThread() {
   // The running flag goes up before the thread exists, so that a WaitThread right after the
   // launch never misses the thread.
-  m_runningCondition.m_mutex.Lock();
-  m_running = true;
-  m_runningCondition.m_mutex.Unlock();
-  std::shared_ptr<ExitGate> gate = std::make_shared<ExitGate>();
-  std::unique_lock<std::mutex> launching(gate->mutex);  // the thread reads gate->thread after this
-  m_exitGate = gate;
+  {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->running = true;
+  }
   pthread_t thread;
   if (pthread_create(&thread, nullptr, &ThreadBase::ThreadMain, this) != 0) {
-    m_exitGate.reset();
-    launching.unlock();
     SignalThreadDead();
     throw ThreadException(ThreadException::ThreadCreate);
   }
-  // Nothing joins the thread: WaitThread is the way to wait for it.
-  m_thread = thread;
-  gate->thread = thread;
+  // Nothing joins the thread: WaitThread is the way to wait for it. The object is not touched
+  // here any more: the thread may already have destroyed it (CleanUp).
   pthread_detach(thread);
 }
 
 void* ThreadBase::ThreadMain(void* object) {
   ThreadBase* self = static_cast<ThreadBase*>(object);
-  std::shared_ptr<ExitGate> gate = self->m_exitGate;
-  if (gate) {
-    std::lock_guard<std::mutex> launched(gate->mutex);  // LaunchThread has stored the thread id
+  std::shared_ptr<RunState> state = self->m_state;
+  {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->thread = pthread_self();
+    state->started = true;
+    state->running = true;
   }
-  self->m_runningCondition.m_mutex.Lock();
-  self->m_running = true;
-  self->m_runningCondition.m_mutex.Unlock();
+  self->m_thread = pthread_self();
   void* status = self->Initialise();
   if (status == nullptr) status = self->Execute();
-  self->SignalThreadDead();
   self->CleanUp();  // the object may be gone after this
-  if (gate) {
-    std::lock_guard<std::mutex> lock(gate->mutex);
-    gate->done = true;
-    gate->cv.notify_all();
-  }
+  std::lock_guard<std::mutex> lock(state->mutex);
+  state->running = false;
+  // every waiter (a script and the destructor may both wait) learns of the end
+  state->cv.notify_all();
   return status;
 }
 
 void ThreadBase::SignalThreadDead() {
-  m_runningCondition.m_mutex.Lock();
-  m_running = false;
-  // every waiter (a script and the destructor may both wait) learns of the end
-  m_runningCondition.Broadcast();
-  m_runningCondition.m_mutex.Unlock();
+  std::lock_guard<std::mutex> lock(m_state->mutex);
+  m_state->running = false;
+  m_state->cv.notify_all();
 }
 
 void ThreadBase::WaitThread() {
-  m_runningCondition.m_mutex.Lock();
-  while (m_running) m_runningCondition.Wait();
-  m_runningCondition.m_mutex.Unlock();
+  std::unique_lock<std::mutex> lock(m_state->mutex);
+  if (m_state->onTheThread()) return;
+  m_state->cv.wait(lock, [&] { return !m_state->running; });
 }
 
 bool ThreadBase::ThreadRunning() {
-  m_runningCondition.m_mutex.Lock();
-  bool running = m_running;
-  m_runningCondition.m_mutex.Unlock();
-  return running;
+  std::lock_guard<std::mutex> lock(m_state->mutex);
+  return m_state->running;
 }

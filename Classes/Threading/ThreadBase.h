@@ -95,9 +95,10 @@ class ThreadBase {
 
   // Starts the thread running ThreadMain; throws ThreadException(ThreadCreate) on failure.
   void LaunchThread();
-  // Waits while the thread's work is under way; returns at once when it is not.
+  // Waits while the thread's work is under way, CleanUp included; returns at once when it is
+  // not, and on the thread itself (it would wait for itself).
   void WaitThread();
-  // Clears the running flag and wakes the waiter.
+  // Clears the running flag and wakes the waiters.
   void SignalThreadDead();
   bool ThreadRunning();
 
@@ -106,16 +107,15 @@ class ThreadBase {
  protected:
   virtual void* Initialise() { return nullptr; }
   virtual void* Execute() { return nullptr; }
-  // Runs last on the thread, after the end has been signalled; may destroy the object.
+  // Runs last on the thread, before the end is signalled, so a waiter (WaitThread, then the
+  // owner's delete) never destroys the object under it; may destroy the object itself.
   virtual void CleanUp() {}
 
-  pthread_t m_thread{};
-  Condition m_runningCondition;
-  bool m_running = false;
+  pthread_t m_thread{};  // set by the thread itself when it starts
 
  private:
-  struct ExitGate;
-  // Shared with the thread, so that a destructor on another thread also waits until CleanUp
-  // has returned (the thread touches the object up to then).
-  std::shared_ptr<ExitGate> m_exitGate;
+  struct RunState;
+  // The running flag and its waiters, shared with the thread: after CleanUp the thread touches
+  // only this, since the object may be gone.
+  std::shared_ptr<RunState> m_state;
 };

@@ -127,10 +127,34 @@ CQVCurl::~CQVCurl() {
     std::unique_lock<std::mutex> lock(m_threadsMutex);
     m_threadsDone.wait(lock, [&] { return m_threads == 0; });
   }
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_progress.clear();
-  m_finished.clear();
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_progress.clear();
+    m_finished.clear();
+    m_replaced.clear();
+  }
+  // nothing is delivered any more: the handlers the scripts gave go with the service
+  for (int handler : m_adopted) engine::LuaEngine::releaseHandler(handler);
+  m_adopted.clear();
+  m_progressOf.clear();
   curl_global_cleanup();
+}
+
+void CQVCurl::adoptHandlers(int finishedHandler, int progressHandler) {
+  if (finishedHandler > 0) m_adopted.insert(finishedHandler);
+  if (progressHandler > 0) {
+    m_adopted.insert(progressHandler);
+    if (finishedHandler > 0) m_progressOf[finishedHandler] = progressHandler;
+  }
+}
+
+void CQVCurl::releaseAdopted(int handler) {
+  if (m_adopted.erase(handler) == 0) return;
+  engine::LuaEngine::releaseHandler(handler);
+  auto progress = m_progressOf.find(handler);
+  if (progress == m_progressOf.end()) return;
+  if (m_adopted.erase(progress->second) != 0) engine::LuaEngine::releaseHandler(progress->second);
+  m_progressOf.erase(progress);
 }
 
 CQVCurl* CQVCurl::instance() {
@@ -140,6 +164,8 @@ CQVCurl* CQVCurl::instance() {
   }
   return g_instance;
 }
+
+CQVCurl* CQVCurl::existingInstance() { return g_instance; }
 
 void CQVCurl::purge() {
   if (!g_instance) return;
@@ -155,6 +181,7 @@ bool CQVCurl::init() {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_progress.clear();
+    for (const auto& waiting : m_finished) m_replaced.push_back(waiting.second.handler);
     m_finished.clear();
   }
   engine::Director::getInstance()->getScheduler()->scheduleUpdateForTarget(this, 0, false);
@@ -520,11 +547,19 @@ void CQVCurl::finishedCB(int code, const std::string& key, int64_t elapsed, int 
   args.key = key;
   args.response = response;
   args.userData = userData;
-  m_finished[key] = std::move(args);  // a newer report replaces the waiting one
+  auto waiting = m_finished.find(key);
+  if (waiting != m_finished.end()) {
+    // a newer report replaces the waiting one, which is never delivered
+    if (waiting->second.handler != handler) m_replaced.push_back(waiting->second.handler);
+    waiting->second = std::move(args);
+  } else {
+    m_finished.emplace(key, std::move(args));
+  }
 }
 
 void CQVCurl::_cleanFinishedArgs() {
   std::lock_guard<std::mutex> lock(m_mutex);
+  for (const auto& waiting : m_finished) m_replaced.push_back(waiting.second.handler);
   m_finished.clear();
 }
 
@@ -559,8 +594,10 @@ void CQVCurl::update(float) {
   // so that a handler may call update, purge or start transfers.
   std::vector<ProgressArgs> progress;
   std::vector<FinishedArgs> finished;
+  std::vector<int> replaced;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
+    replaced.swap(m_replaced);
     if (!m_progress.empty()) {
       for (auto it = m_progress.begin(); it != m_progress.end();) {
         if (!it->second.empty()) {
@@ -581,12 +618,15 @@ void CQVCurl::update(float) {
       m_finished.erase(m_finished.begin());
     }
   }
+  for (int handler : replaced) releaseAdopted(handler);
   if (progress.empty() && finished.empty()) return;
   retain();  // a handler may purge the service
   for (const ProgressArgs& a : progress)
     if (a.handler > 0) deliverProgress(a);
-  for (const FinishedArgs& a : finished)
+  for (const FinishedArgs& a : finished) {
     if (a.handler > 0) deliverFinished(a);
+    releaseAdopted(a.handler);  // the transfer's last report
+  }
   release();
 }
 
@@ -616,14 +656,26 @@ void CQVCurl::_uncompress(std::string folder, std::string zipPath, bool removeZi
       unzClose(zip);
       return report(-1);
     }
-    char name[512];
     unz_file_info64 info;
-    rc = unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+    rc = unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
     if (rc != UNZ_OK) {
       unzClose(zip);
       return report(rc);
     }
-    std::string entry(name);
+    // The whole name, however long: a cut name could name another file.
+    std::vector<char> name(info.size_filename + 1, 0);
+    rc = unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr,
+                                 0, nullptr, 0);
+    if (rc != UNZ_OK) {
+      unzClose(zip);
+      return report(rc);
+    }
+    std::string entry(name.data(), info.size_filename);
+    // A name with a zero byte would be written under the shorter name before it: refused.
+    if (entry.find('\0') != std::string::npos) {
+      unzClose(zip);
+      return report(-1);
+    }
     if (!escapesFolder(entry)) {
       std::string out = prefix + entry;
       if (!createFolders(out)) {

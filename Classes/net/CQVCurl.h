@@ -7,7 +7,9 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Classes/net/HttpResume.h"
 #include "engine/base/Ref.h"
@@ -62,6 +64,8 @@ class CQVCurl : public engine::Ref {
  public:
   static CQVCurl* instance();
   static void purge();
+  // The singleton when there is one (never creates it).
+  static CQVCurl* existingInstance();
 
   // Per-frame delivery on the main thread; handlers run without the service's lock held.
   void update(float dt) override;
@@ -90,6 +94,13 @@ class CQVCurl : public engine::Ref {
   virtual void _curl_post(std::string url, std::string postFields, int handler, std::string userData);
   virtual void _normalInitCurl(CURL* handle, const char* url);
   virtual void _cleanFinishedArgs();
+
+  // Handler ids that the scripts handed over with curl_get, curl_download and uncompressTo: the
+  // service removes them from the Lua engine after the transfer's last report (a completion
+  // waiting for delivery that a newer one of the same key replaces counts as delivered) and when
+  // it is destroyed. Ids it was not given this way (those of native callers, and the number of
+  // curl_post, which the script keeps) are never removed. Main thread.
+  void adoptHandlers(int finishedHandler, int progressHandler = -1);
 
   void copyFile(const char* from, const char* to);
   void removeDirectory(const char* path);
@@ -123,6 +134,12 @@ class CQVCurl : public engine::Ref {
   std::mutex m_mutex;  // both maps and the reports' creation
   std::map<std::string, std::deque<ProgressArgs>> m_progress;
   std::map<std::string, FinishedArgs> m_finished;
+  std::vector<int> m_replaced;  // handlers of completions that were never delivered
+
+  // main thread only
+  void releaseAdopted(int handler);
+  std::set<int> m_adopted;
+  std::map<int, int> m_progressOf;  // a download's completion handler -> its progress handler
 
   std::mutex m_threadsMutex;
   std::condition_variable m_threadsDone;

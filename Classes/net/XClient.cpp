@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Classes/net/XEvent.h"
 #include "Classes/net/XEventMgr.h"
 #include "Classes/net/XGame.h"
 #include "Classes/net/XRequest.h"
@@ -25,7 +26,10 @@ constexpr uint32_t kMaxRequestPayload = 0x7FFFFFFFu - 12u;
 XClient* XClient::sharedClient() {
   if (g_client == nullptr) {
     g_client = new XClient();
-    XEventMgr::sharedEventMgr();
+    XEventMgr::sharedEventMgr()->setChannel([](const XEvent& event) {
+      g_client->executeScriptHandler(event.getId(), event.getParam(), event.getData(),
+                                     event.getSize());
+    });
     g_client->startThread();
   }
   return g_client;
@@ -35,6 +39,12 @@ XClient::XClient() : m_game(new XGame(true)) {}
 
 XClient::~XClient() {
   // The client lives for the process; see shutdownAtExit.
+  engine::LuaEngine::releaseHandler(m_scriptHandler);
+}
+
+void XClient::registerScriptHandler(int handler) {
+  if (handler != m_scriptHandler) engine::LuaEngine::releaseHandler(m_scriptHandler);
+  m_scriptHandler = handler;
 }
 
 void XClient::startThread() {

@@ -33,7 +33,8 @@ class XClient : public engine::Ref {
   XGame* getGame() const { return m_game; }
 
   // Script channel.
-  void registerScriptHandler(int handler) { m_scriptHandler = handler; }
+  // Replaces the handler; the replaced handler id is removed from the Lua engine.
+  void registerScriptHandler(int handler);
   int getScriptHandler() const { return m_scriptHandler; }
   // (name, value): the handler gets the name and the value; its first result comes back as an
   // integer (a number truncated to 32 bits, a boolean 1 or 0, anything else 0).

@@ -1,13 +1,25 @@
 #include "Classes/net/XDevice.h"
 
-#include "Classes/App/Platform/PackageHelper.h"
+#include <atomic>
 
 namespace zef {
 namespace net {
 
-std::string XDevice::deviceId() { return PackageHelper::sharedAppHelper()->getDeviceID(); }
+namespace {
+std::atomic<XDeviceSource*> g_source{nullptr};
+}
 
-std::string XDevice::packageName() { return PackageHelper::sharedAppHelper()->getPackageName(); }
+std::string XDevice::deviceId() {
+  XDeviceSource* source = g_source.load();
+  return source ? source->deviceId() : std::string();
+}
+
+std::string XDevice::packageName() {
+  XDeviceSource* source = g_source.load();
+  return source ? source->packageName() : std::string();
+}
+
+void XDevice::setSource(XDeviceSource* source) { g_source = source; }
 
 }  // namespace net
 }  // namespace zef

@@ -1,6 +1,5 @@
 #include "Classes/net/XEventMgr.h"
 
-#include "Classes/net/XClient.h"
 #include "Classes/net/XEvent.h"
 #include "engine/base/Array.h"
 
@@ -50,6 +49,8 @@ unsigned int XEventMgr::getIncomingCount() {
   return m_incoming->count();
 }
 
+void XEventMgr::setChannel(Consumer channel) { m_channel = std::move(channel); }
+
 void XEventMgr::setConsumer(Consumer consumer) { m_consumer = std::move(consumer); }
 
 void XEventMgr::update(float dt) {
@@ -63,14 +64,12 @@ void XEventMgr::update(float dt) {
     m_incoming->removeAllObjects();
   }
   if (m_delivering->count() == 0) return;
-  XClient* client = m_consumer ? nullptr : XClient::sharedClient();
   for (unsigned int i = 0; i < m_delivering->count(); ++i) {
     XEvent* event = static_cast<XEvent*>(m_delivering->objectAtIndex(i));
     if (m_consumer) {
       m_consumer(*event);
-    } else {
-      client->executeScriptHandler(event->getId(), event->getParam(), event->getData(),
-                                   event->getSize());
+    } else if (m_channel) {
+      m_channel(*event);
     }
   }
   m_delivering->removeAllObjects();

@@ -16,7 +16,8 @@ class XEvent;
 
 // The queue that carries server messages and connection events from the network thread to the
 // main thread. A node that is never part of a scene: it runs its own enter steps and is updated
-// by the scheduler every frame, where it hands every waiting event to the script channel.
+// by the scheduler every frame, where it hands every waiting event to the script channel, which
+// the network client installs as it is created (events with no channel yet are dropped).
 // The main thread only ever try-locks the queue, so a busy queue waits for the next frame.
 class XEventMgr : public engine::Node {
  public:
@@ -35,9 +36,11 @@ class XEventMgr : public engine::Node {
   // try-lock it; holding it keeps the per-frame delivery waiting.
   std::recursive_mutex& getQueueMutex() { return m_mutex; }
 
+  using Consumer = std::function<void(const XEvent& event)>;
+  // The script channel (XClient). Main thread.
+  void setChannel(Consumer channel);
   // Instead of the script channel, events may go to a native consumer (tests and tools); an
   // empty function restores the channel.
-  using Consumer = std::function<void(const XEvent& event)>;
   void setConsumer(Consumer consumer);
 
  private:
@@ -47,6 +50,7 @@ class XEventMgr : public engine::Node {
   engine::Array* m_incoming;
   engine::Array* m_delivering;
   std::recursive_mutex m_mutex;
+  Consumer m_channel;
   Consumer m_consumer;
 };
 

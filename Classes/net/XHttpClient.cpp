@@ -33,8 +33,9 @@ struct XHttpClient::State {
   std::atomic<int> pending{0};
   std::mutex responseMutex;
   std::deque<XHttpResponse*> responses;
-  // Requests the worker dropped: released on the main thread (a script may own them).
-  std::vector<XHttpRequest*> dropped;
+  // Queued transfers the worker dropped: released on the main thread (a script may own their
+  // requests).
+  std::vector<XHttpResponse*> dropped;
 
   // The last owner may be a worker that outlived its client (destroyInstance lets a running
   // transfer finish): what it left behind is released on the main thread, as scripts may own it.
@@ -56,14 +57,16 @@ struct XHttpClient::Worker {
   std::shared_ptr<State> state;
   std::unique_ptr<Semaphore> semaphore;
   std::mutex requestMutex;
-  std::deque<XHttpRequest*> requests;
+  // Each queued transfer's response, made on the main thread with its request: the worker
+  // fills it and touches no reference count.
+  std::deque<XHttpResponse*> requests;
   std::atomic<bool> quit{false};
   std::atomic<bool> retired{false};
   char errorText[CURL_ERROR_SIZE] = {0};  // one buffer for every transfer of this worker
 
   void run();
   void retire();
-  XHttpResponse* perform(XHttpRequest* request);
+  void perform(XHttpRequest* request, XHttpResponse* response);
   void performOnce(XHttpRequest* request, XHttpResponse* response, const std::string& saveTo, bool firstRound,
                    bool* startOver);
 };
@@ -86,9 +89,40 @@ struct Transfer {
   BodyPlan plan = BodyPlan::kAppend;
 };
 
+// Decides once what the body of a transfer into a file is; a restart empties the file. False
+// when the file cannot be emptied.
+bool planTransfer(Transfer* t) {
+  if (t->planned) return true;
+  t->planned = true;
+  t->plan = zef::net::planBody(t->answer, t->resumeFrom, t->haveRecord ? &t->record : nullptr);
+  if (t->plan == BodyPlan::kRestart) {
+    // The server sent the whole file instead of the rest: the file starts over.
+    if (fflush(t->file) != 0 || ftruncate(fileno(t->file), 0) != 0) return false;
+    t->resumeFrom = 0;
+    t->request->resetBaseFileSize();
+  }
+  if (t->plan == BodyPlan::kAppend || t->plan == BodyPlan::kRestart) {
+    ResumeRecord record;
+    record.length = t->answer.remoteLength();
+    record.validator = t->answer.validator();
+    record.save(t->request->getSaveTo());
+  }
+  return true;
+}
+
 size_t onHeader(char* data, size_t size, size_t count, void* userp) {
-  static_cast<Transfer*>(userp)->answer.parseHeaderLine(data, size * count);
-  return size * count;
+  Transfer* t = static_cast<Transfer*>(userp);
+  const size_t bytes = size * count;
+  t->answer.parseHeaderLine(data, bytes);
+  // At the end of a final answer's headers (not an interim or redirecting one), the file is
+  // planned: a whole file answering a resumed request starts the file over even when its body
+  // is empty.
+  const bool endOfHeaders = bytes <= 2 && (bytes == 0 || data[0] == '\r' || data[0] == '\n');
+  const long status = t->answer.status;
+  if (t->file && endOfHeaders && status >= 200 && (status < 300 || status >= 400)) {
+    if (!planTransfer(t)) return 0;  // aborts the transfer
+  }
+  return bytes;
 }
 
 size_t onBody(char* data, size_t size, size_t count, void* userp) {
@@ -99,22 +133,7 @@ size_t onBody(char* data, size_t size, size_t count, void* userp) {
     t->response->getResponseData()->insert(t->response->getResponseData()->end(), data, data + bytes);
     return bytes;
   }
-  if (!t->planned) {
-    t->planned = true;
-    t->plan = zef::net::planBody(t->answer, t->resumeFrom, t->haveRecord ? &t->record : nullptr);
-    if (t->plan == BodyPlan::kRestart) {
-      // The server sent the whole file instead of the rest: the file starts over.
-      if (fflush(t->file) != 0 || ftruncate(fileno(t->file), 0) != 0) return 0;
-      t->resumeFrom = 0;
-      t->request->resetBaseFileSize();
-    }
-    if (t->plan == BodyPlan::kAppend || t->plan == BodyPlan::kRestart) {
-      ResumeRecord record;
-      record.length = t->answer.remoteLength();
-      record.validator = t->answer.validator();
-      record.save(t->request->getSaveTo());
-    }
-  }
+  if (!planTransfer(t)) return 0;
   switch (t->plan) {
     case BodyPlan::kAppend:
     case BodyPlan::kRestart:
@@ -153,7 +172,7 @@ XHttpClient::~XHttpClient() {
   std::lock_guard<std::mutex> lock(m_state->responseMutex);
   for (XHttpResponse* r : m_state->responses) r->release();
   m_state->responses.clear();
-  for (XHttpRequest* r : m_state->dropped) r->release();
+  for (XHttpResponse* r : m_state->dropped) r->release();
   m_state->dropped.clear();
 }
 
@@ -167,6 +186,8 @@ XHttpClient* XHttpClient::getInstance() {
   }
   return g_instance;
 }
+
+XHttpClient* XHttpClient::existingInstance() { return g_instance; }
 
 void XHttpClient::destroyInstance() {
   if (!g_instance) return;
@@ -226,8 +247,7 @@ void XHttpClient::send(XHttpRequest* request) {
     // have been from its queue.
     if (worker->retired.load()) return;
     ++m_state->pending;
-    request->retain();
-    worker->requests.push_back(request);
+    worker->requests.push_back(new XHttpResponse(request));  // holds the request
     total = worker->requests.size();
   }
   // the dispatch runs while something is pending (the worker never touches the scheduler)
@@ -244,18 +264,18 @@ void XHttpClient::cleanupRequest() {
     worker = m_worker;
   }
   if (!worker) return;
-  std::deque<XHttpRequest*> removed;
+  std::deque<XHttpResponse*> removed;
   {
     std::lock_guard<std::mutex> lock(worker->requestMutex);
     removed.swap(worker->requests);
   }
   m_state->pending -= static_cast<int>(removed.size());
-  for (XHttpRequest* r : removed) r->release();
+  for (XHttpResponse* r : removed) r->release();
 }
 
 void XHttpClient::dispatchResponseCallbacks(float) {
   XHttpResponse* response = nullptr;
-  std::vector<XHttpRequest*> dropped;
+  std::vector<XHttpResponse*> dropped;
   {
     std::lock_guard<std::mutex> lock(m_state->responseMutex);
     dropped.swap(m_state->dropped);
@@ -264,7 +284,7 @@ void XHttpClient::dispatchResponseCallbacks(float) {
       m_state->responses.pop_front();
     }
   }
-  for (XHttpRequest* r : dropped) r->release();
+  for (XHttpResponse* r : dropped) r->release();
   if (response) {
     --m_state->pending;
     retain();  // a handler may destroy the client
@@ -292,27 +312,26 @@ void XHttpClient::Worker::run() {
       curl_global_cleanup();
       return;
     }
-    XHttpRequest* request = nullptr;
+    XHttpResponse* response = nullptr;
     size_t before;
     {
       std::lock_guard<std::mutex> lock(requestMutex);
       before = requests.size();
       if (!requests.empty()) {
-        request = requests.front();
+        response = requests.front();
         requests.pop_front();
       }
     }
     engine::log("http queue count: %d", static_cast<int>(before));
-    if (!request) continue;
-    XHttpResponse* response = perform(request);
-    request->release();  // the response holds it
+    if (!response) continue;
+    perform(static_cast<XHttpRequest*>(response->getHttpRequest()), response);
     std::lock_guard<std::mutex> lock(state->responseMutex);
     state->responses.push_back(response);
   }
 }
 
 void XHttpClient::Worker::retire() {
-  std::deque<XHttpRequest*> left;
+  std::deque<XHttpResponse*> left;
   {
     // under the queue's lock, so that a send either queues before the queue is emptied or sees
     // the worker retired
@@ -322,17 +341,16 @@ void XHttpClient::Worker::retire() {
   }
   state->pending -= static_cast<int>(left.size());
   std::lock_guard<std::mutex> lock(state->responseMutex);
-  for (XHttpRequest* r : left) state->dropped.push_back(r);
+  for (XHttpResponse* r : left) state->dropped.push_back(r);
 }
 
-XHttpResponse* XHttpClient::Worker::perform(XHttpRequest* request) {
-  XHttpResponse* response = new XHttpResponse(request);
+void XHttpClient::Worker::perform(XHttpRequest* request, XHttpResponse* response) {
   response->setSucceed(false);
   response->setResponseCode(-1);
   const int type = request->getRequestType();
   if (type != engine::HttpRequest::kHttpGet && type != engine::HttpRequest::kHttpPost) {
     response->setErrorBuffer("unsupported request type");
-    return response;
+    return;
   }
   const std::string saveTo = request->getSaveTo();
   // A partial file that turns out not to belong to the remote file (a range that does not fit,
@@ -346,7 +364,6 @@ XHttpResponse* XHttpClient::Worker::perform(XHttpRequest* request) {
     response->getResponseData()->clear();
     response->setErrorBuffer("");
   }
-  return response;
 }
 
 void XHttpClient::Worker::performOnce(XHttpRequest* request, XHttpResponse* response, const std::string& saveTo,

@@ -18,6 +18,8 @@ class XHttpClient : public engine::Ref {
  public:
   static XHttpClient* getInstance();
   static void destroyInstance();
+  // The singleton when there is one (never creates it).
+  static XHttpClient* existingInstance();
 
   // Main thread: queues the request (retained) and wakes the worker, started on first use.
   void send(zef::net::XHttpRequest* request);

@@ -2,14 +2,20 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+
 #include "Classes/net/XHttpResponse.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/log/Log.h"
 
-#include "Classes/App/Startup/ZipUncompress.h"
-
 namespace zef {
 namespace net {
+
+namespace {
+std::atomic<XArchiveUnpacker*> g_unpacker{nullptr};
+}
+
+void XHttpRequest::setUnpacker(XArchiveUnpacker* unpacker) { g_unpacker = unpacker; }
 
 XHttpRequest* XHttpRequest::create() {
   XHttpRequest* request = new XHttpRequest();
@@ -17,7 +23,10 @@ XHttpRequest* XHttpRequest::create() {
   return request;
 }
 
+XHttpRequest::~XHttpRequest() { engine::LuaEngine::releaseHandler(m_scriptHandler); }
+
 void XHttpRequest::setResponseCallback(int handler) {
+  if (handler != m_scriptHandler) engine::LuaEngine::releaseHandler(m_scriptHandler);
   m_scriptHandler = handler;
   engine::HttpRequest::setResponseCallback(this, httpresponse_selector(XHttpRequest::onResponse));
 }
@@ -61,7 +70,14 @@ bool XHttpRequest::uncompressTo(const std::string& folder, int handler) {
   // land beside the folder instead of in it. Entries that would leave it are skipped there.
   std::string destination = folder;
   if (!destination.empty() && destination.back() != '/') destination.push_back('/');
-  return ZipUncompress::getInstance()->uncompressTo(destination.c_str(), m_saveTo.c_str(), handler, "", nullptr);
+  XArchiveUnpacker* unpacker = g_unpacker.load();
+  if (unpacker == nullptr) {
+    engine::log("XHttpRequest::uncompressTo: no archive unpacker installed, %s not unpacked",
+                m_saveTo.c_str());
+    engine::LuaEngine::getInstance()->removeHandler(handler);
+    return false;
+  }
+  return unpacker->uncompressTo(destination, m_saveTo, handler);
 }
 
 void XHttpRequest::onResponse(engine::HttpClient*, engine::HttpResponse* response) {

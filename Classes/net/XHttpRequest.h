@@ -12,6 +12,18 @@ namespace net {
 
 class XHttpResponse;
 
+// Unpacks a downloaded archive for XHttpRequest::uncompressTo. The unpacking service belongs to
+// the application's start-up services above the network code, which install it when they start
+// (installNetworkServices, Classes/App/Startup/NetworkServices.h).
+class XArchiveUnpacker {
+ public:
+  virtual ~XArchiveUnpacker() = default;
+  // Queues the unpacking of the archive into the destination (a folder path ending in "/"); the
+  // handler receives the reports and is the unpacker's from now on.
+  virtual bool uncompressTo(const std::string& destination, const std::string& archive,
+                            int handler) = 0;
+};
+
 // A request of XHttpClient: the engine's request plus the request id, the script handler that
 // receives the response, and, for a GET into a file (save-to path), the download's progress.
 // Positions and sizes are 64-bit: files beyond 4 GiB and percentages of files beyond 21 MB are
@@ -19,14 +31,16 @@ class XHttpResponse;
 class XHttpRequest : public engine::HttpRequest {
  public:
   XHttpRequest() = default;
-  ~XHttpRequest() override = default;
+  // Removes its handler id from the Lua engine.
+  ~XHttpRequest() override;
 
   static XHttpRequest* create();  // autoreleased
 
   virtual int getReqId() const { return m_reqId; }
   virtual void setReqId(int id) { m_reqId = id; }
 
-  // Stores the handler id and makes the request its own response target.
+  // Stores the handler id (a replaced one is removed from the Lua engine) and makes the request
+  // its own response target.
   void setResponseCallback(int handler);
   int getScriptHandler() const { return m_scriptHandler; }
 
@@ -49,7 +63,10 @@ class XHttpRequest : public engine::HttpRequest {
   void resetBaseFileSize();
 
   // Unpacks the file at the save-to path into the folder; handler receives the unzip reports.
+  // Without an installed unpacker nothing is queued: logged, the handler removed, false.
   bool uncompressTo(const std::string& folder, int handler);
+  // Installs the unpacker (main thread, at start-up); null removes it.
+  static void setUnpacker(XArchiveUnpacker* unpacker);
 
   // The scripts' forms: positions are set counting from the start of a resumed file (the base
   // size stored at that moment is added); numbers are doubles so that 64-bit sizes stay whole.

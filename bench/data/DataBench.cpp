@@ -1,7 +1,9 @@
 // Game-data costs: the same query workload on an enciphered and on a plain database (each
 // iteration opens the file afresh, so every page it touches is read and, for the enciphered
-// file, deciphered), and MD5 of a 100 MB file against the md5sum command.
+// file, deciphered), MD5 of a 100 MB file against the md5sum command, and the scripts' MD5 of a
+// 64 MB Lua string (both of its forms) against md5sum of the same bytes.
 #include <benchmark/benchmark.h>
+#include <lua.hpp>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -13,7 +15,10 @@
 
 #include "Classes/App/Storage/SQLiteDB.h"
 #include "Classes/App/Cipher/codec/MD5.h"
+#include "Classes/Bindings/tolua_Velmor.h"
+#include "engine/bindings/EngineBindings.h"
 #include "engine/log/Log.h"
+#include "engine/lua/LuaEngine.h"
 
 namespace {
 
@@ -115,12 +120,69 @@ void BM_Md5sumCommand100MB(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBigFile));
 }
 
+const size_t kLuaString = 64u * 1024 * 1024;
+
+// The engine's Lua state with the game module open and a global "bytes" of 64 MB of random data;
+// the same bytes in a file for md5sum.
+lua_State* scriptState() {
+  static lua_State* L = [] {
+    lua_State* state = engine::LuaEngine::getInstance()->getLuaState();
+    engine::openEngineBindings(state);
+    tolua_Velmor_open(state);
+    std::string bytes(kLuaString, '\0');
+    std::mt19937_64 rng(7);
+    for (size_t i = 0; i < bytes.size(); i += 8) {
+      uint64_t v = rng();
+      std::memcpy(&bytes[i], &v, 8);
+    }
+    lua_pushlstring(state, bytes.data(), bytes.size());
+    lua_setglobal(state, "bytes");
+    std::ofstream(workDir() + "/64MB.bin", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    lua_settop(state, 0);
+    return state;
+  }();
+  return L;
+}
+
+void runScript(benchmark::State& state, const char* code) {
+  lua_State* L = scriptState();
+  if (luaL_loadstring(L, code) != 0) {
+    state.SkipWithError(lua_tostring(L, -1));
+    return;
+  }
+  for (auto _ : state) {
+    lua_pushvalue(L, -1);
+    if (lua_pcall(L, 0, 1, 0) != 0) {
+      state.SkipWithError(lua_tostring(L, -1));
+      break;
+    }
+    benchmark::DoNotOptimize(lua_tostring(L, -1));
+    lua_pop(L, 1);
+  }
+  lua_settop(L, 0);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLuaString));
+}
+
+void BM_ScriptMd5Text64MB(benchmark::State& state) { runScript(state, "return (zef.codec.MD5:md5(bytes))"); }
+
+void BM_ScriptMd5Bytes64MB(benchmark::State& state) { runScript(state, "return zef.codec.MD5:md5(bytes, #bytes)"); }
+
+void BM_Md5sumCommand64MB(benchmark::State& state) {
+  scriptState();
+  std::string command = "md5sum '" + workDir() + "/64MB.bin' > /dev/null";
+  for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLuaString));
+}
+
 }  // namespace
 
 BENCHMARK(BM_QueriesPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueriesEnciphered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MD5Sum100MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Md5sumCommand100MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScriptMd5Text64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScriptMd5Bytes64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Md5sumCommand64MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   engine::setLogToStderr(false);

@@ -9,6 +9,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/XmlText.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -83,9 +84,10 @@ Dictionary* Dictionary::createWithContentsOfFile(const std::string& path) {
     log("Dictionary: cannot read property list %s", path.c_str());
     return nullptr;
   }
-  TiXmlDocument document;
-  document.Parse(reinterpret_cast<const char*>(data), nullptr, TIXML_ENCODING_UTF8);
+  const std::string text = xmlParserText(data, size);
   delete[] data;
+  TiXmlDocument document;
+  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (document.Error()) {
     log("Dictionary: %s is no valid XML: %s (line %d)", path.c_str(), document.ErrorDesc(),
         document.ErrorRow());

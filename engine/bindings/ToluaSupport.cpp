@@ -2,9 +2,14 @@
 
 #include <cstring>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/lua/ToluaObjectMaps.h"
+
+// This file calls tolua++'s own number readers.
+#undef tolua_tonumber
+#undef tolua_tofieldnumber
 
 namespace engine {
 namespace {
@@ -81,6 +86,52 @@ void toluaForget(lua_State* L, void* object) {
   toluaDropCollectorClaim(L, object);
 }
 
+void toluaReleaseScriptClaim(Ref* object) {
+  if (!object || AutoreleasePool::getInstance()->contains(object)) return;
+  object->release();
+}
+
+void toluaForgetObject(lua_State* L, void* object, const char* type) {
+  if (!object) return;
+  int top = lua_gettop(L);
+  // the address-to-value map of the type's class tree, else the global one
+  bool haveMap = false;
+  luaL_getmetatable(L, type);
+  if (lua_istable(L, -1)) {
+    lua_pushstring(L, "tolua_ubox");
+    lua_rawget(L, -2);
+    haveMap = lua_istable(L, -1);
+  }
+  if (!haveMap) {
+    lua_pushstring(L, "tolua_ubox");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+  }
+  if (lua_istable(L, -1)) {
+    lua_pushlightuserdata(L, object);
+    lua_rawget(L, -2);
+    if (lua_type(L, -1) == LUA_TUSERDATA) {
+      void** slot = static_cast<void**>(lua_touserdata(L, -1));
+      if (*slot == object) *slot = nullptr;
+      lua_pop(L, 1);
+      lua_pushlightuserdata(L, object);
+      lua_pushnil(L);
+      lua_rawset(L, -3);
+    }
+  }
+  lua_settop(L, top);
+  toluaDropCollectorClaim(L, object);
+}
+
+int32_t toluaInteger(lua_Number value) { return LuaEngine::toInteger(value); }
+
+ToluaNumber toluaToNumber(lua_State* L, int narg, lua_Number def) {
+  return ToluaNumber(::tolua_tonumber(L, narg, def));
+}
+
+ToluaNumber toluaToFieldNumber(lua_State* L, int lo, int index, lua_Number def) {
+  return ToluaNumber(::tolua_tofieldnumber(L, lo, index, def));
+}
+
 std::string toluaToCppString(lua_State* L, int narg, const char* def) {
   if (lua_gettop(L) < (narg < 0 ? -narg : narg)) return def ? std::string(def) : std::string();
   size_t len = 0;
@@ -102,11 +153,13 @@ void toluaPushFieldCppString(lua_State* L, int lo, int index, const std::string&
 }  // namespace engine
 
 int tolua_isscripthandler(lua_State* L, int lo, int def, tolua_Error* err) {
-  if (def && lua_gettop(L) < (lo < 0 ? -lo : lo)) return 1;
-  if (lua_isnil(L, lo) || lua_isfunction(L, lo)) return 1;
+  const bool absent = lua_gettop(L) < (lo < 0 ? -lo : lo);
+  if (def && absent) return 1;
+  if (lua_isfunction(L, lo)) return 1;
   err->index = lo;
   err->array = 0;
-  err->type = "function";
+  // nil given is refused as a missing value; anything else (or nothing) is not a function
+  err->type = !absent && lua_isnil(L, lo) ? "value" : "[not function]";
   return 0;
 }
 
@@ -117,4 +170,33 @@ int tolua_toscripthandler(lua_State* L, int lo, int def) {
 
 void tolua_pushscripthandler(lua_State* L, int handler) {
   if (!engine::LuaEngine::pushFunctionByHandler(L, handler)) lua_pushnil(L);
+}
+
+int tolua_isscripttext(lua_State* L, int lo, int def, tolua_Error* err) { return tolua_isstring(L, lo, def, err); }
+
+const char* tolua_toscripttext(lua_State* L, int lo, const char* def) {
+  const char* text = lua_gettop(L) < (lo < 0 ? -lo : lo) ? def : lua_tostring(L, lo);
+  return text != nullptr ? text : "";
+}
+
+int tolua_isscriptbytes(lua_State* L, int lo, int def, tolua_Error* err) { return tolua_isstring(L, lo, def, err); }
+
+ScriptBytes tolua_toscriptbytes(lua_State* L, int lo, int /*def*/) {
+  ScriptBytes bytes;
+  bytes.index = lua_gettop(L) < (lo < 0 ? -lo : lo) ? 0 : (lo < 0 ? lua_gettop(L) + lo + 1 : lo);
+  size_t size = 0;
+  const char* data = bytes.index != 0 ? lua_tolstring(L, bytes.index, &size) : nullptr;
+  if (data) {
+    bytes.data = data;
+    bytes.size = size;
+  }
+  return bytes;
+}
+
+void tolua_pushscriptbytes(lua_State* L, const ScriptBytes& bytes) {
+  if (bytes.index != 0 && lua_type(L, bytes.index) == LUA_TSTRING) {
+    lua_pushvalue(L, bytes.index);
+  } else {
+    lua_pushlstring(L, bytes.data, bytes.size);
+  }
 }

@@ -10,20 +10,43 @@
 //   argument other than self raises an error instead of reaching native code as null (as
 //   self it gives tolua++'s "invalid 'self'" error);
 // - std::string arguments and results keep embedded zero bytes;
-// - ScriptHandler arguments turn a Lua function into a handler id of the Lua engine (0 for
-//   nil), results push the handler's function;
+// - ScriptHandler arguments turn a Lua function into a handler id of the Lua engine; nil is
+//   refused (expected "value") and so is any other non-function (expected "[not function]"),
+//   an absent optional one gives 0; results push the handler's function;
+// - ScriptText arguments are checked as strings and never reach native code as null: nil gives
+//   the empty text;
+// - ScriptBytes arguments are the bytes of a Lua string in place (no copy, zero bytes kept); as
+//   a reference parameter the very same Lua string is handed back;
+// - numbers read as integers or enumerations (the glue casts what it reads to the parameter's
+//   or field's type) are converted as the Lua engine converts results: truncated toward zero,
+//   the low 32 bits kept, NaN and infinities 0 (see ToluaNumber); a plain C cast of a number
+//   outside the type's range would be undefined;
 // - delete (from Lua, or by the collector) empties the object's Lua value and drops the
-//   collector's claim, so an object is never deleted twice.
+//   collector's claim, so an object is never deleted twice; an engine object loses only the
+//   script's claim (see toluaDelete).
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include <lua.hpp>
 #include <tolua++.h>
 
+#include <type_traits>
+
+#include "engine/base/Ref.h"
 #include "engine/bindings/EngineTypeNames.h"
 
 // A Lua function held by the Lua engine, by handler id (see LuaEngine::registerHandler).
 typedef int ScriptHandler;
+// A text argument that is never null: nil gives the empty text.
+typedef const char* ScriptText;
+// The bytes of a Lua string argument where Lua keeps them, valid during the call (nil: none).
+struct ScriptBytes {
+  const char* data = "";
+  size_t size = 0;
+  int index = 0;  // the argument's stack index
+};
 
 namespace engine {
 
@@ -31,15 +54,66 @@ void toluaPushUsertype(lua_State* L, void* value, const char* type);
 void* toluaToUsertype(lua_State* L, int narg, void* def);
 // Empties the Lua value of a native object that is about to be deleted (see above).
 void toluaForget(lua_State* L, void* object);
+// The same for an object whose value is not on the stack (a shared instance that a static
+// destroy function removes): its value of the class tree of type is emptied and the
+// collector's claim dropped. Nothing for null or an object that has no value.
+void toluaForgetObject(lua_State* L, void* object, const char* type);
 
 std::string toluaToCppString(lua_State* L, int narg, const char* def);
 void toluaPushCppString(lua_State* L, const std::string& value);
 void toluaPushFieldCppString(lua_State* L, int lo, int index, const std::string& value);
 
+// Drops the script's claim on an engine object: releases it, so that it is freed only when no
+// other holder retains it. An object that the autorelease pool still holds is left to the pool,
+// whose pending release is the one that balances its creation.
+void toluaReleaseScriptClaim(Ref* object);
+
+// delete from Lua and the collectors. The Lua value is emptied and the collector's claim dropped
+// first; then an engine object loses the script's claim (above) and any other object is
+// deleted. A null object (an emptied value) does nothing, so a collector never raises.
+
+// The integer of a number: truncated toward zero, the low 32 bits kept (two's complement), NaN
+// and infinities 0 (LuaEngine::toInteger).
+int32_t toluaInteger(lua_Number value);
+
+// A number that the glue reads, converted by the type the glue casts it to: integer and
+// enumeration types through toluaInteger (unsigned types take the low 32 bits as unsigned,
+// narrower types the low bits of those), floating types as they are.
+class ToluaNumber {
+ public:
+  explicit ToluaNumber(lua_Number value) : m_value(value) {}
+
+  template <typename T,
+            typename = std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>>
+  operator T() const {
+    if constexpr (std::is_floating_point_v<T>) {
+      return static_cast<T>(m_value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      return m_value != 0;
+    } else if constexpr (std::is_unsigned_v<T>) {
+      return static_cast<T>(static_cast<uint32_t>(toluaInteger(m_value)));
+    } else {
+      return static_cast<T>(toluaInteger(m_value));
+    }
+  }
+
+ private:
+  lua_Number m_value;
+};
+
+// tolua_tonumber and tolua_tofieldnumber as the glue calls them (see the macros below).
+ToluaNumber toluaToNumber(lua_State* L, int narg, lua_Number def);
+ToluaNumber toluaToFieldNumber(lua_State* L, int lo, int index, lua_Number def);
+
 template <typename T>
 inline void toluaDelete(lua_State* L, T* object) {
+  if (!object) return;
   toluaForget(L, static_cast<void*>(object));
-  delete object;
+  if constexpr (std::is_base_of<Ref, T>::value) {
+    toluaReleaseScriptClaim(static_cast<Ref*>(object));
+  } else {
+    delete object;
+  }
 }
 
 }  // namespace engine
@@ -48,6 +122,14 @@ int tolua_isscripthandler(lua_State* L, int lo, int def, tolua_Error* err);
 int tolua_toscripthandler(lua_State* L, int lo, int def);
 void tolua_pushscripthandler(lua_State* L, int handler);
 
+int tolua_isscripttext(lua_State* L, int lo, int def, tolua_Error* err);
+const char* tolua_toscripttext(lua_State* L, int lo, const char* def);
+
+int tolua_isscriptbytes(lua_State* L, int lo, int def, tolua_Error* err);
+ScriptBytes tolua_toscriptbytes(lua_State* L, int lo, int def);
+// Pushes the argument's own Lua string again (the empty string for nil).
+void tolua_pushscriptbytes(lua_State* L, const ScriptBytes& bytes);
+
 #undef Mtolua_delete
 #define Mtolua_delete(EXP) engine::toluaDelete(tolua_S, EXP)
 #undef tolua_pushcppstring
@@ -55,3 +137,7 @@ void tolua_pushscripthandler(lua_State* L, int handler);
 #undef tolua_pushfieldcppstring
 #define tolua_pushfieldcppstring(L, lo, idx, s) engine::toluaPushFieldCppString(L, lo, idx, s)
 #define tolua_tocppstring engine::toluaToCppString
+#undef tolua_tonumber
+#define tolua_tonumber engine::toluaToNumber
+#undef tolua_tofieldnumber
+#define tolua_tofieldnumber engine::toluaToFieldNumber

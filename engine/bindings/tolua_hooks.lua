@@ -5,6 +5,16 @@
 _basic['ScriptHandler'] = 'scripthandler'
 _basic_ctype.scripthandler = 'int'
 
+-- ScriptText: a text argument (checked like a string) for which nil is the empty text; plain
+-- character-pointer arguments receive null for nil.
+_basic['ScriptText'] = 'scripttext'
+_basic_ctype.scripttext = 'const char*'
+
+-- ScriptBytes: a Lua string argument's bytes in place, with its length; a reference parameter
+-- hands the same Lua string back (no copy either way).
+_basic['ScriptBytes'] = 'scriptbytes'
+_basic_ctype.scriptbytes = 'ScriptBytes'
+
 -- Class values: engine objects keep one Lua value per object (emptied when the object is
 -- destroyed); destroyed objects given as arguments raise an error.
 local base_get_push_function = get_push_function

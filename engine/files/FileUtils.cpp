@@ -1,5 +1,7 @@
 #include "engine/files/FileUtils.h"
 
+#include "engine/files/FileUtilsAndroid.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -27,7 +29,7 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
-  static FileUtils* instance = new FileUtils();
+  static FileUtils* instance = new FileUtilsAndroid();
   return instance;
 }
 

@@ -8,7 +8,8 @@ namespace engine {
 
 // Where the engine finds files. The host sets the package root, the writable path and the
 // application package; the library sets the search paths. Created on the main thread; every
-// member may be called from worker threads as well.
+// member may be called from worker threads as well. The instance is the Android build's file
+// utilities (FileUtilsAndroid).
 class FileUtils {
  public:
   static FileUtils* getInstance();
@@ -50,8 +51,11 @@ class FileUtils {
   // Forgets every setting (tests).
   void purge();
 
- private:
+ protected:
   FileUtils() = default;
+  virtual ~FileUtils() = default;
+
+ private:
   FileUtils(const FileUtils&) = delete;
   FileUtils& operator=(const FileUtils&) = delete;
 

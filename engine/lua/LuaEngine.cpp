@@ -25,12 +25,15 @@ char g_objectTableKey;   // script id -> userdata of the object (weak values)
 
 int g_nextScriptID = 1;  // never reused, also across states
 
-// Registry references of the engine's state, for the lookups of every call: the handler table
-// and the interned name "__G__TRACKBACK__".
-int g_handlerTableRef = LUA_NOREF;
-int g_tracebackNameRef = LUA_NOREF;
+// Handler functions live in the registry itself, under the negated handler id, so that a call
+// reaches its function in one read. luaL_ref only hands out positive keys (and LUA_NOREF and
+// LUA_REFNIL are never stored), so the two never meet. The next id is the state's: set when the
+// state is prepared.
+int g_nextHandler = 1;
+inline int handlerKey(int handler) { return -handler; }
 
-void pushHandlerTable(lua_State* L) { lua_rawgeti(L, LUA_REGISTRYINDEX, g_handlerTableRef); }
+// Registry reference of the interned name "__G__TRACKBACK__", looked up on every call.
+int g_tracebackNameRef = LUA_NOREF;
 
 void pushRegistryTable(lua_State* L, const char* key) {
   lua_pushlightuserdata(L, const_cast<char*>(key));
@@ -127,10 +130,7 @@ void LuaEngine::prepareState() {
   lua_setglobal(L, "print");
 
   tolua_open(L);
-  lua_newtable(L);
-  lua_pushinteger(L, 1);
-  lua_rawseti(L, -2, 0);
-  g_handlerTableRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  g_nextHandler = 1;
   lua_pushstring(L, "__G__TRACKBACK__");
   g_tracebackNameRef = luaL_ref(L, LUA_REGISTRYINDEX);
   createRegistryTable(L, &g_objectTableKey, "v");
@@ -177,17 +177,19 @@ int LuaEngine::callAndConvert(int base, int numArgs) {
   return result;
 }
 
+int LuaEngine::toInteger(double d) {
+  if (d > -2147483649.0 && d < 2147483648.0) return static_cast<int>(d);  // truncates
+  if (!std::isfinite(d)) return 0;  // NaN and infinities
+  // truncate, then keep the low 32 bits (two's complement)
+  double r = std::fmod(std::trunc(d), 4294967296.0);
+  if (r < 0) r += 4294967296.0;
+  return static_cast<int32_t>(static_cast<uint32_t>(r));
+}
+
 int LuaEngine::resultOf(lua_State* L, int index) {
   switch (lua_type(L, index)) {
-    case LUA_TNUMBER: {
-      double d = lua_tonumber(L, index);
-      if (d > -2147483649.0 && d < 2147483648.0) return static_cast<int>(d);  // truncates
-      if (!std::isfinite(d)) return 0;
-      // truncate, then keep the low 32 bits (two's complement)
-      double r = std::fmod(std::trunc(d), 4294967296.0);
-      if (r < 0) r += 4294967296.0;
-      return static_cast<int32_t>(static_cast<uint32_t>(r));
-    }
+    case LUA_TNUMBER:
+      return toInteger(lua_tonumber(L, index));
     case LUA_TBOOLEAN:
       return lua_toboolean(L, index) ? 1 : 0;
     default:
@@ -260,58 +262,67 @@ int LuaEngine::registerHandler(int index) { return registerHandler(m_state, inde
 
 int LuaEngine::registerHandler(lua_State* L, int index) {
   if (!lua_isfunction(L, index)) return 0;
-  if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
-  pushHandlerTable(L);
-  if (!lua_istable(L, -1)) {
-    lua_pop(L, 1);
+  if (g_nextHandler == INT32_MAX) {
+    log("[LUA ERROR] no handler id left");
     return 0;
   }
-  lua_rawgeti(L, -1, 0);
-  int handler = static_cast<int>(lua_tointeger(L, -1));
-  lua_pop(L, 1);
-  lua_pushinteger(L, handler + 1);
-  lua_rawseti(L, -2, 0);
+  const int handler = g_nextHandler++;
   lua_pushvalue(L, index);
-  lua_rawseti(L, -2, handler);
-  lua_pop(L, 1);
+  lua_rawseti(L, LUA_REGISTRYINDEX, handlerKey(handler));
   return handler;
 }
 
 void LuaEngine::removeHandler(int handler) {
   if (handler <= 0) return;
   lua_State* L = m_state;
-  pushHandlerTable(L);
   lua_pushnil(L);
-  lua_rawseti(L, -2, handler);
-  lua_pop(L, 1);
+  lua_rawseti(L, LUA_REGISTRYINDEX, handlerKey(handler));
+}
+
+void LuaEngine::releaseHandler(int handler) {
+  if (g_instance && g_instance->m_state && !g_instance->m_closing) g_instance->removeHandler(handler);
 }
 
 bool LuaEngine::pushFunctionByHandler(lua_State* L, int handler) {
   if (handler <= 0) return false;
-  pushHandlerTable(L);
-  if (!lua_istable(L, -1)) {
-    lua_pop(L, 1);
-    return false;
-  }
-  lua_rawgeti(L, -1, handler);
-  lua_remove(L, -2);
-  if (!lua_isfunction(L, -1)) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, handlerKey(handler));
+  if (lua_type(L, -1) != LUA_TFUNCTION) {
     lua_pop(L, 1);
     return false;
   }
   return true;
 }
 
+// The road of every event, delegate and channel call, kept to few calls into the Lua library:
+// the function in one registry read, the message handler looked up by name, one protected call,
+// and one stack reset that drops the result and the handler together.
 int LuaEngine::executeFunctionByHandler(int handler, int numArgs) {
   lua_State* L = m_state;
-  int base = lua_gettop(L) - numArgs;
-  if (!pushFunctionByHandler(L, handler)) {
+  const int base = lua_gettop(L) - numArgs;
+  if (handler > 0) lua_rawgeti(L, LUA_REGISTRYINDEX, handlerKey(handler));
+  if (handler <= 0 || lua_type(L, -1) != LUA_TFUNCTION) {
     log("[LUA ERROR] function refid '%d' does not reference a Lua function", handler);
     lua_settop(L, base);
     return 0;
   }
   lua_insert(L, base + 1);
-  return callAndConvert(base, numArgs);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, g_tracebackNameRef);
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  int handlerIndex = 0;
+  if (lua_type(L, -1) == LUA_TFUNCTION) {
+    lua_insert(L, base + 1);
+    handlerIndex = base + 1;
+  } else {
+    lua_settop(L, -2);
+  }
+  int result = 0;
+  if (lua_pcall(L, numArgs, 1, handlerIndex) == 0) {
+    result = resultOf(L, -1);
+  } else if (handlerIndex == 0) {
+    log("[LUA ERROR] %s", errorText(L).c_str());
+  }
+  lua_settop(L, base);
+  return result;
 }
 
 bool LuaEngine::callFunctionByHandler(int handler, int numArgs, int numResults) {
@@ -455,6 +466,8 @@ void LuaEngine::onObjectDestroyed(Ref* object) {
   lua_pushnil(L);
   lua_rawseti(L, objects, object->getScriptID());
   lua_settop(L, top);
+  // values that point into the object go with it
+  toluaEmptyDependents(L, object->getScriptID());
 }
 
 }  // namespace engine

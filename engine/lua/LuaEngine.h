@@ -59,6 +59,8 @@ class LuaEngine {
   int registerHandler(int index);
   static int registerHandler(lua_State* L, int index);
   void removeHandler(int handler);
+  // removeHandler for keepers that may outlive the engine: nothing when no engine runs.
+  static void releaseHandler(int handler);
   // Pushes the function of a handler id; pushes nothing and returns false when unknown.
   static bool pushFunctionByHandler(lua_State* L, int handler);
 
@@ -93,6 +95,9 @@ class LuaEngine {
 
   // Result rule of a call, for the value at index.
   static int resultOf(lua_State* L, int index);
+  // The integer of a number, as for results: truncated toward zero, the low 32 bits kept (two's
+  // complement), NaN and infinities 0.
+  static int toInteger(double value);
 
  private:
   LuaEngine();

@@ -3,6 +3,30 @@
 #include <lua.hpp>
 
 namespace engine {
+namespace {
+
+char g_dependentsKey;  // owner script id -> {value userdata (weak) = inner pointer}
+char g_dependentValuesKey;  // value userdata (weak) -> true
+
+// Leaves the registry table under key on the stack, made (with the weak mode) when missing.
+void pushTable(lua_State* L, char* key, const char* mode) {
+  lua_pushlightuserdata(L, key);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_istable(L, -1)) return;
+  lua_pop(L, 1);
+  lua_newtable(L);
+  if (mode != nullptr) {
+    lua_newtable(L);
+    lua_pushstring(L, mode);
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+  }
+  lua_pushlightuserdata(L, key);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+}  // namespace
 
 void toluaForgetMappedValue(lua_State* L, void* object, int valueIndex) {
   int top = lua_gettop(L);
@@ -42,6 +66,79 @@ void toluaDropCollectorClaim(lua_State* L, void* object) {
     lua_rawset(L, -3);
   }
   lua_settop(L, top);
+}
+
+void toluaAddDependent(lua_State* L, int ownerScriptId, void* inner, int valueIndex) {
+  if (ownerScriptId == 0 || inner == nullptr) return;
+  int top = lua_gettop(L);
+  int value = valueIndex < 0 ? top + valueIndex + 1 : valueIndex;
+  if (lua_type(L, value) != LUA_TUSERDATA) return;
+  pushTable(L, &g_dependentValuesKey, "k");
+  lua_pushvalue(L, value);
+  lua_pushboolean(L, 1);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+  pushTable(L, &g_dependentsKey, nullptr);
+  lua_rawgeti(L, -1, ownerScriptId);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushstring(L, "k");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    lua_rawseti(L, -3, ownerScriptId);
+  }
+  lua_pushvalue(L, value);
+  lua_pushlightuserdata(L, inner);
+  lua_rawset(L, -3);
+  lua_settop(L, top);
+}
+
+void toluaEmptyDependents(lua_State* L, int ownerScriptId) {
+  int top = lua_gettop(L);
+  lua_pushlightuserdata(L, &g_dependentsKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (!lua_istable(L, -1)) {
+    lua_settop(L, top);
+    return;
+  }
+  int all = lua_gettop(L);
+  lua_rawgeti(L, all, ownerScriptId);
+  if (lua_istable(L, -1)) {
+    int values = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, values) != 0) {
+      // key: the value (userdata), value: the inner pointer it was made for
+      void* inner = lua_touserdata(L, -1);
+      void** slot = static_cast<void**>(lua_touserdata(L, -2));
+      if (slot != nullptr && *slot == inner) {
+        *slot = nullptr;
+        toluaForgetMappedValue(L, inner, -2);
+      }
+      lua_pop(L, 1);
+    }
+  }
+  lua_pushnil(L);
+  lua_rawseti(L, all, ownerScriptId);
+  lua_settop(L, top);
+}
+
+bool toluaIsDependent(lua_State* L, int valueIndex) {
+  int top = lua_gettop(L);
+  int value = valueIndex < 0 ? top + valueIndex + 1 : valueIndex;
+  if (lua_type(L, value) != LUA_TUSERDATA) return false;
+  lua_pushlightuserdata(L, &g_dependentValuesKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  bool dependent = false;
+  if (lua_istable(L, -1)) {
+    lua_pushvalue(L, value);
+    lua_rawget(L, -2);
+    dependent = lua_toboolean(L, -1) != 0;
+  }
+  lua_settop(L, top);
+  return dependent;
 }
 
 }  // namespace engine

@@ -16,4 +16,12 @@ void toluaForgetMappedValue(lua_State* L, void* object, int valueIndex);
 // never deletes it.
 void toluaDropCollectorClaim(lua_State* L, void* object);
 
+// Values that point into an engine object (an embedded field, a base part): the value at
+// valueIndex, pointing at inner, is emptied (and leaves tolua++'s map) by toluaEmptyDependents
+// when the owner with that script id is destroyed. The record does not keep the value alive.
+void toluaAddDependent(lua_State* L, int ownerScriptId, void* inner, int valueIndex);
+void toluaEmptyDependents(lua_State* L, int ownerScriptId);
+// True when the value at valueIndex was recorded as pointing into another object.
+bool toluaIsDependent(lua_State* L, int valueIndex);
+
 }  // namespace engine

@@ -54,33 +54,33 @@ HttpClient::~HttpClient() {
   }
   m_wake.notify_all();
   if (m_worker.joinable()) m_worker.join();
-  for (HttpRequest* r : m_requests) r->release();
+  for (HttpResponse* r : m_requests) r->release();
   for (HttpResponse* r : m_responses) r->release();
 }
 
 void HttpClient::send(HttpRequest* request) {
   if (!request) return;
-  request->retain();
+  // Made here, on the main thread, so that the worker touches no reference count: it fills the
+  // response, and the response (holding the request) is released here after the callback.
+  HttpResponse* response = new HttpResponse(request);
   ++m_pending;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_requests.push_back(request);
+    m_requests.push_back(response);
   }
   m_wake.notify_one();
 }
 
 void HttpClient::workerLoop() {
   for (;;) {
-    HttpRequest* request = nullptr;
+    HttpResponse* response = nullptr;
     {
       std::unique_lock<std::mutex> lock(m_mutex);
       m_wake.wait(lock, [&] { return m_quit.load() || !m_requests.empty(); });
       if (m_quit) return;
-      request = m_requests.front();
+      response = m_requests.front();
       m_requests.pop_front();
     }
-    HttpResponse* response = new HttpResponse(request);
-    request->release();  // the response holds it now
     perform(response);
     std::lock_guard<std::mutex> lock(m_responseMutex);
     m_responses.push_back(response);

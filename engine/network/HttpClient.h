@@ -14,8 +14,9 @@ namespace engine {
 
 // The engine's HTTP client over libcurl: one worker thread performs the requests in the order
 // they were sent; the responses reach their targets on the main thread, from the scheduler's
-// per-frame dispatch. `send` may be called from any thread. The instance is created on first
-// use, which must be on the main thread (it registers with the director's scheduler).
+// per-frame dispatch. Every reference count of a request or response is touched on the main
+// thread only (the worker fills a response made by `send`), so `send` is called there, and so
+// is the first use, which creates the instance (it registers with the director's scheduler).
 class HttpClient : public Ref {
  public:
   static HttpClient* getInstance();
@@ -44,7 +45,7 @@ class HttpClient : public Ref {
 
   std::mutex m_mutex;
   std::condition_variable m_wake;
-  std::deque<HttpRequest*> m_requests;
+  std::deque<HttpResponse*> m_requests;  // queued, each holding its request
   std::deque<HttpResponse*> m_responses;
   std::mutex m_responseMutex;
   std::atomic<bool> m_quit{false};

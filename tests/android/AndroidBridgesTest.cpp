@@ -10,6 +10,7 @@
 #include "Classes/App/Platform/CGameKeypad.h"
 #include "Classes/App/Platform/LocalPushHelper.h"
 #include "Classes/App/Platform/PackageHelper.h"
+#include "Classes/App/Startup/NetworkServices.h"
 #include "Classes/net/XDevice.h"
 #include "Classes/net/XNetwork.h"
 #include "Classes/Bindings/tolua_Velmor.h"
@@ -18,6 +19,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/FileUtilsAndroid.h"
+#include "engine/lua/LuaEngine.h"
 #include "engine/input/KeyDispatcher.h"
 
 using ::testing::ElementsAre;
@@ -56,6 +59,7 @@ TEST_F(AndroidBridges, PackageHelperAnswersFromTheHostSettings) {
   EXPECT_EQ(helper->getSysFreeSize(), 567);
   EXPECT_EQ(helper->getFreeMemory(), 89);
 
+  NetworkServices::install();  // as the application object does at start-up
   EXPECT_EQ(zef::net::XDevice::deviceId(), helper->getDeviceID());
   EXPECT_EQ(zef::net::XDevice::packageName(), "com.example.game");
   EXPECT_EQ(AppHelper::sharedAppHelper()->getPackageName(), "com.example.game");
@@ -111,6 +115,19 @@ TEST_F(AndroidBridges, OpenDownloadUrlPicksTheAndroidMethodByTheFlag) {
   EXPECT_THAT(android_side::calls(),
               ElementsAre("downloadApk https://dl.example/v2.apk",
                           "downloadAndUninstall https://dl.example/v3.apk?x=1&y=中"));
+}
+
+// The engine's Android file utilities, as a script reaches them: the Java helper's
+// cleanApplicationData runs once per call.
+TEST_F(AndroidBridges, CleanApplicationDataReachesTheJavaHelper) {
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  engine::openEngineBindings(L);
+  tolua_Velmor_open(L);
+  lua_settop(L, 0);
+  runLua("tolua.cast(engine.FileUtils:getInstance(), 'FileUtilsAndroid'):cleanApplicationData()");
+  EXPECT_THAT(android_side::calls(), ElementsAre("cleanApplicationData"));
+  static_cast<engine::FileUtilsAndroid*>(engine::FileUtils::getInstance())->cleanApplicationData();
+  EXPECT_THAT(android_side::calls(), ElementsAre("cleanApplicationData", "cleanApplicationData"));
 }
 
 class Keypad : public AndroidBridges {
@@ -342,7 +359,7 @@ TEST_F(LocalPush, ScriptItemsTakeTheDefaultsAndTruncatedNumbers) {
   tolua_Velmor_open(L);
   lua_settop(L, 0);
   runLua(
-      "local h = LocalPushHelper:getInstance()\n"
+      "local h = Kestro.LocalPushHelper:getInstance()\n"
       "h:addItem(5, 'a', 'b', 100)\n"
       "h:addItem(6.9, 'c', 'd', 4000000000.7, true, 3.8)\n"
       "h:setPushTime(3600.9, 7200.2)");

@@ -29,7 +29,7 @@ TEST(AppHelper, FreshSingletonHoldsTheStartingSwitches) {
   EXPECT_FALSE(app->isStandAloneVersion());
   EXPECT_FALSE(app->isUploadInFlight());
   EXPECT_EQ(app->getBufferedLength(), 0);
-  EXPECT_EQ(app->getGameApplication(), nullptr);
+  EXPECT_FALSE(app->hasUncompressHandler());
   app->setAccount("player");
   app->setServerId(12);
   app->setManVsMachineHardLevel(kManVsMachineHardLevelHard);

@@ -10,9 +10,12 @@
 #include "Classes/App/Reporting/CrashSignals.h"
 #include "Classes/App/Platform/LocalPushHelper.h"
 #include "Classes/App/Platform/PackageHelper.h"
+#include "Classes/App/Startup/NetworkServices.h"
 #include "Classes/net/XDevice.h"
 #include "Classes/net/XNetwork.h"
 #include "TestSupport.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/FileUtilsAndroid.h"
 #include "engine/input/KeyDispatcher.h"
 #include "platform/JavaVirtualMachine.h"
 #include "platform/JniHelper.h"
@@ -75,6 +78,7 @@ TEST_F(BareAndroidSide, PackageQueriesGiveNeutralAnswers) {
   EXPECT_EQ(helper->getCardFreeSize(), 0);
   EXPECT_EQ(helper->getSysFreeSize(), 0);
   EXPECT_EQ(helper->getFreeMemory(), 0);
+  NetworkServices::install();  // as the application object does at start-up
   EXPECT_EQ(zef::net::XDevice::deviceId(), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(zef::net::XDevice::packageName(), "");
   EXPECT_EQ(AppHelper::sharedAppHelper()->getPackageName(), "");
@@ -95,6 +99,13 @@ TEST_F(BareAndroidSide, RequestsAreSkipped) {
   ASSERT_NE(bridge.setLogUploadUrl, nullptr);
   bridge.setLogUploadUrl("http://127.0.0.1/log");
   bridge.onNativeCrashed();
+}
+
+// Without the engine's Java helper class, clearing the application's data does nothing.
+TEST_F(BareAndroidSide, CleanApplicationDataWithoutTheHelperDoesNothing) {
+  auto* files = static_cast<engine::FileUtilsAndroid*>(engine::FileUtils::getInstance());
+  files->cleanApplicationData();
+  files->cleanApplicationData();
 }
 
 TEST_F(BareAndroidSide, BackKeyWithoutExitGameKeepsTheGame) {

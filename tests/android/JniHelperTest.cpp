@@ -145,6 +145,11 @@ std::atomic<int> g_crashHookCalls{0};
 void crashHook(int) { ++g_crashHookCalls; }
 
 TEST(JavaVirtualMachine, CrashHooksInstalledAfterTheVmChainBehindIt) {
+#ifdef __SANITIZE_THREAD__
+  // The VM's null checks fault on purpose; under ThreadSanitizer's signal handling a faulting
+  // compiled method never gets past its fault.
+  GTEST_SKIP() << "not under ThreadSanitizer";
+#endif
   ASSERT_TRUE(platform::JavaVirtualMachine::isSignalChainingLoaded());
   JNIEnv* env = JniHelper::getEnv();
   ASSERT_NE(env, nullptr);

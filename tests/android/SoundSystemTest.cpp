@@ -3,6 +3,9 @@
 
 #include "../engine_files/TempDir.h"
 #include "Classes/App/Platform/CGameSoundSystem.h"
+#include "Classes/Bindings/tolua_Velmor.h"
+#include "TestSupport.h"
+#include "engine/bindings/EngineBindings.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/files/FileUtils.h"
 
@@ -125,6 +128,21 @@ TEST_F(SoundSystem, LoadAndUnloadEffectWithTheFallback) {
   EXPECT_FALSE(loadEffect("sfx/none.mp3"));
   EXPECT_FALSE(unloadEffect("nothing"));
   EXPECT_THAT(calls(), ElementsAre("preloadEffect sfx/a.m4a", "unloadEffect sfx/b.mp3"));
+}
+
+// From a script, PlayEffect without its loop argument plays the effect once.
+TEST_F(SoundSystem, ScriptPlayEffectLoopsOnlyWhenAsked) {
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  engine::openEngineBindings(L);
+  tolua_Velmor_open(L);
+  runLua("local s = CGameSoundSystem:SharedIntance()\n"
+         "s:PlayEffect('sfx/b.mp3')\n"
+         "s:PlayEffect('sfx/a.mp3', true)\n"
+         "s:PlayEffect('sfx/b.mp3', false)");
+  std::vector<std::string> loops;
+  for (const auto& c : engine::AudioEngine::getInstance()->calls())
+    if (c.call == "playEffect") loops.push_back(c.path.substr(c.path.size() - 5) + (c.loop ? " loop" : " once"));
+  EXPECT_THAT(loops, ElementsAre("b.mp3 once", "a.m4a loop", "b.mp3 once"));
 }
 
 }  // namespace

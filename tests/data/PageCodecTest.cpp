@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Classes/App/Storage/PageCipher.h"
 #include "Classes/App/Storage/PageCodecVfs.h"
@@ -310,4 +312,70 @@ TEST(PageCodec, KeyDerivationIsTheFixtureFormat) {
   EXPECT_EQ(std::memcmp(again, raw.data() + 1024, 1024), 0);
   ASSERT_TRUE(cipher.decryptPage(2, again, back, 1024));
   EXPECT_EQ(std::memcmp(back, plain, 1024), 0);
+}
+
+// The layer's own file methods, as SQLite calls them, on an enciphered database of 1024-byte
+// pages.
+class PageCodecFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_path = m_dir.file("pages.db");
+    m_db = openWithKey(m_path, kKey);
+    exec(m_db, "PRAGMA page_size = 1024");
+    exec(m_db, "CREATE TABLE t(x)");
+    exec(m_db, "INSERT INTO t VALUES(randomblob(3000))");
+    ASSERT_EQ(sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &m_file), SQLITE_OK);
+    ASSERT_NE(m_file, nullptr);
+    sqlite3_int64 size = 0;
+    ASSERT_EQ(m_file->pMethods->xFileSize(m_file, &size), SQLITE_OK);
+    m_pages = static_cast<int>(size / 1024);
+    ASSERT_GE(m_pages, 4);
+  }
+  void TearDown() override { sqlite3_close(m_db); }
+
+  TempDir m_dir;
+  std::string m_path;
+  sqlite3* m_db = nullptr;
+  sqlite3_file* m_file = nullptr;
+  int m_pages = 0;
+};
+
+TEST_F(PageCodecFile, PageOneOfAnotherSizeThanItsHeaderIsRefused) {
+  std::vector<unsigned char> page(1024);
+  ASSERT_EQ(m_file->pMethods->xRead(m_file, page.data(), 1024, 0), SQLITE_OK);
+  ASSERT_EQ(std::memcmp(page.data(), "SQLite format 3", 16), 0);
+  const std::string before = readFile(m_path);
+  std::vector<unsigned char> larger(2048, 0);
+  std::memcpy(larger.data(), page.data(), 1024);  // its header still says 1024
+  EXPECT_EQ(m_file->pMethods->xWrite(m_file, larger.data(), 2048, 0), SQLITE_IOERR_WRITE);
+  std::vector<unsigned char> smaller(page.begin(), page.begin() + 512);
+  EXPECT_EQ(m_file->pMethods->xWrite(m_file, smaller.data(), 512, 0), SQLITE_IOERR_WRITE) << "header says 1024";
+  EXPECT_EQ(readFile(m_path), before) << "nothing written";
+  EXPECT_EQ(m_file->pMethods->xWrite(m_file, page.data(), 1024, 0), SQLITE_OK) << "the header's size is taken";
+}
+
+// A main file that ends inside a page (and inside a cipher block) reads as zeros past its end,
+// whatever the buffer held before.
+TEST_F(PageCodecFile, ShortReadAtTheEndGivesZerosNeverStaleBytes) {
+  for (int partial : {0, 16, 40}) {
+    SCOPED_TRACE(partial);
+    ASSERT_EQ(m_file->pMethods->xTruncate(m_file, static_cast<sqlite3_int64>(m_pages) * 1024), SQLITE_OK);
+    if (partial > 0) {
+      std::string tail(static_cast<size_t>(partial), '\x5a');
+      std::FILE* out = std::fopen(m_path.c_str(), "ab");
+      ASSERT_NE(out, nullptr);
+      std::fwrite(tail.data(), 1, tail.size(), out);
+      std::fclose(out);
+    }
+    std::vector<unsigned char> buffer(1024, 0xAA);
+    const sqlite3_int64 offset = static_cast<sqlite3_int64>(m_pages) * 1024;
+    EXPECT_EQ(m_file->pMethods->xRead(m_file, buffer.data(), 1024, offset), SQLITE_IOERR_SHORT_READ);
+    const size_t whole = static_cast<size_t>(partial) / 16 * 16;  // deciphered blocks
+    for (size_t i = whole; i < buffer.size(); ++i) {
+      ASSERT_EQ(buffer[i], 0) << "byte " << i;
+    }
+    std::vector<unsigned char> range(100, 0xAA);  // a read of less than a page
+    EXPECT_EQ(m_file->pMethods->xRead(m_file, range.data(), 100, offset + 924), SQLITE_IOERR_SHORT_READ);
+    for (size_t i = 0; i < range.size(); ++i) ASSERT_EQ(range[i], 0) << "range byte " << i;
+  }
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <tinyxml.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/XmlText.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -290,6 +295,84 @@ TEST_F(PropertyListTest, BadFilesGiveNullAndALogLine) {
   }
   engine::setLogToStderr(true);
   engine::removeLogListener(listener);
+}
+
+// Texts that end inside a UTF-8 sequence: cut two-, three- and four-byte sequences in a text, a
+// key, an attribute and a tag.
+std::vector<std::string> cutTexts() {
+  std::vector<std::string> texts;
+  for (const char* cut : {"\xC3", "\xE2\x82", "\xF0\x9F\x98"}) {
+    for (const char* start : {"<plist><dict><key>a</key><string>", "<plist><dict><key>",
+                              "<plist version=\"", "<plist><"}) {
+      texts.push_back(std::string(start) + cut);
+    }
+  }
+  return texts;
+}
+
+// Bytes placed at the very end of a readable mapping, before a page that may not be read: a read
+// past them faults, also inside the XML library (which no sanitizer instruments).
+class GuardedBytes {
+ public:
+  explicit GuardedBytes(const std::string& bytes) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    m_length = ((bytes.size() + page - 1) / page + 1) * page;
+    m_base = static_cast<char*>(mmap(nullptr, m_length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (m_base == MAP_FAILED) std::abort();
+    char* guard = m_base + m_length - page;
+    if (mprotect(guard, page, PROT_NONE) != 0) std::abort();
+    m_bytes = guard - bytes.size();
+    std::memcpy(m_bytes, bytes.data(), bytes.size());
+  }
+  ~GuardedBytes() { munmap(m_base, m_length); }
+  const char* data() const { return m_bytes; }
+
+ private:
+  char* m_base = nullptr;
+  size_t m_length = 0;
+  char* m_bytes = nullptr;
+};
+
+// The parser steps over a whole UTF-8 sequence by its lead byte. Given a text with one zero
+// byte after it, it reads past the end of a text cut inside a sequence; given the reader's text
+// (the zero bytes of the longest sequence after it) it stops inside.
+TEST(XmlParserText, CutSequencesStayInsideTheBuffer) {
+  for (const std::string& text : cutTexts()) {
+    GuardedBytes guarded(engine::xmlParserText(text.data(), text.size()));
+    TiXmlDocument document;
+    document.Parse(guarded.data(), nullptr, TIXML_ENCODING_UTF8);
+    EXPECT_TRUE(document.Error()) << text;
+  }
+}
+
+TEST(XmlParserTextDeathTest, OneZeroByteIsNotEnough) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        const std::string text = cutTexts()[0];
+        GuardedBytes guarded(text + '\0');
+        TiXmlDocument document;
+        document.Parse(guarded.data(), nullptr, TIXML_ENCODING_UTF8);
+      },
+      "");
+}
+
+// Property lists that end inside a UTF-8 sequence are refused; a whole sequence at the same
+// place reads as before.
+TEST_F(PropertyListTest, TextEndingInsideAUtf8SequenceIsRefused) {
+  engine::FileUtils::getInstance()->setPackageRoot(m_dir);
+  engine::setLogToStderr(false);
+  int n = 0;
+  for (const std::string& text : cutTexts()) {
+    const std::string name = "cut" + std::to_string(n++) + ".plist";
+    write(name, text);
+    EXPECT_EQ(Dictionary::createWithContentsOfFile(name), nullptr) << text;
+  }
+  write("whole.plist", "<plist><dict><key>a</key><string>\xF0\x9F\x98\x80</string></dict></plist>");
+  Dictionary* whole = Dictionary::createWithContentsOfFile("whole.plist");
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole->valueForKey("a")->getString(), "\xF0\x9F\x98\x80");
+  engine::setLogToStderr(true);
 }
 
 }  // namespace

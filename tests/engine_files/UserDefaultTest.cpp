@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,25 @@
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
 #include "engine/log/Log.h"
+
+namespace {
+// While set, renames onto a settings file fail (see rename below).
+std::atomic<bool> g_failRenameOntoSettings{false};
+}  // namespace
+
+// The test program's rename: fails on request, otherwise the C library's.
+extern "C" int rename(const char* from, const char* to) noexcept {
+  const size_t length = std::strlen(to);
+  const char* name = "UserDefault.xml";
+  if (g_failRenameOntoSettings.load() && length >= std::strlen(name) &&
+      std::strcmp(to + length - std::strlen(name), name) == 0) {
+    errno = EACCES;
+    return -1;
+  }
+  using Rename = int (*)(const char*, const char*);
+  static Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+  return real(from, to);
+}
 
 namespace {
 
@@ -180,6 +204,44 @@ TEST_F(UserDefaultTest, FailedWriteKeepsThePreviousFile) {
   EXPECT_EQ(settings->getStringForKey("big").size(), 64u * 1024);
   ASSERT_TRUE(settings->flush());
   EXPECT_EQ(reload()->getStringForKey("big").size(), 64u * 1024);
+}
+
+TEST_F(UserDefaultTest, FailedRenameKeepsThePreviousFile) {
+  UserDefault::getInstance()->setStringForKey("level", "12");
+  ASSERT_TRUE(UserDefault::getInstance()->flush());
+  const std::string before = m_dir.read("UserDefault.xml");
+  UserDefault* settings = reload();
+  settings->setStringForKey("level", "13");
+  engine::setLogToStderr(false);
+  g_failRenameOntoSettings = true;
+  bool written = settings->flush();
+  g_failRenameOntoSettings = false;
+  engine::setLogToStderr(true);
+  EXPECT_FALSE(written);
+  ASSERT_FALSE(m_lines.empty());
+  EXPECT_NE(m_lines.back().find("rename failed"), std::string::npos) << m_lines.back();
+  EXPECT_EQ(m_dir.read("UserDefault.xml"), before);
+  EXPECT_EQ(filesInDir(), std::vector<std::string>{"UserDefault.xml"}) << "no temporary file left";
+  ASSERT_TRUE(settings->flush()) << "the change is still pending";
+  EXPECT_EQ(reload()->getStringForKey("level"), "13");
+}
+
+// Tabs and line breaks are written as character references: a conforming reader (libxml2 here)
+// would turn them into spaces in an attribute otherwise.
+TEST_F(UserDefaultTest, TabsAndLineBreaksComeBackWholeThroughAStandardXmlReader) {
+  const std::string text = "a\tb\nc\r\nd\re\t";
+  UserDefault::getInstance()->setStringForKey("k", text);
+  ASSERT_TRUE(UserDefault::getInstance()->flush());
+  EXPECT_EQ(reload()->getStringForKey("k"), text);
+  const std::string command = "xmllint --xpath 'string(/userDefault/entry[@key=\"k\"]/@value)' '" +
+                              (m_dir / "UserDefault.xml") + "'";
+  FILE* reader = popen(command.c_str(), "r");
+  ASSERT_NE(reader, nullptr);
+  std::string read;
+  char buffer[256];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, reader)) > 0;) read.append(buffer, n);
+  ASSERT_EQ(pclose(reader), 0) << command;
+  EXPECT_EQ(read, text + "\n");  // xmllint ends what it prints with a line break
 }
 
 TEST_F(UserDefaultTest, UnreadableFileIsKeptAsideNotOverwritten) {

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -390,6 +392,60 @@ TEST_F(Downloader, UnpackingSkipsEntriesLeavingTheFolder) {
   ASSERT_TRUE(waitFinished(3));
   EXPECT_NE(lastCode(), 0);
   EXPECT_GT(fileSize(broken), 0);
+}
+
+// Every entry name is read whole (minizip leaves a cut name without its end); a name that cannot
+// be written as it stands is refused with the failure report, and nothing is written under a
+// shorter name.
+TEST_F(Downloader, LongAndZeroByteEntryNames) {
+  auto filesBelow = [](const std::string& folder) {
+    std::set<std::string> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (it->is_regular_file()) files.insert(it->path().string().substr(folder.size() + 1));
+    }
+    return files;
+  };
+  const std::string name512 = std::string(200, 'a') + "/" + std::string(200, 'b') + "/" + std::string(110, 'c');
+  const std::string name600 = std::string(250, 'x') + "/" + std::string(250, 'y') + "/" + std::string(98, 'z');
+  ASSERT_EQ(name512.size(), 512u);
+  ASSERT_EQ(name600.size(), 600u);
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;  // "Q" stands for a zero byte
+    int code;
+    std::set<std::string> written;
+  };
+  const std::vector<Case> cases = {
+      {"512 and 600 bytes", {name512, name600}, 0, {name512, name600}},
+      {"one part of 600 bytes", {"ok.txt", std::string(600, 'p')}, -1, {"ok.txt"}},
+      {"a zero byte", {"ok.txt", "data/version.txtQtail"}, -1, {"ok.txt"}},
+  };
+  int reports = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string zip = m_tmp.file("names" + std::to_string(reports) + ".zip");
+    std::string script = m_tmp.file("names.py");
+    std::string list;
+    for (const std::string& n : c.names) list += "'" + n + "',";
+    writeFile(script,
+              "import zipfile,sys\n"
+              "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+              "for n in [" + list + "]: z.writestr(n, 'body of ' + n[:8])\n"
+              "z.close()\n");
+    ASSERT_EQ(std::system(("python3 " + script + " " + zip).c_str()), 0);
+    std::string archive = readFile(zip);
+    for (size_t at = archive.find("version.txtQ"); at != std::string::npos; at = archive.find("version.txtQ", at + 1))
+      archive[at + 11] = '\0';  // in the local and the central header
+    writeFile(zip, archive);
+    std::string out = m_tmp.file("names" + std::to_string(reports));
+    curl()->uncompressTo(out.c_str(), zip.c_str(), false, m_finished);
+    ASSERT_TRUE(waitFinished(++reports));
+    EXPECT_EQ(lastCode(), c.code);
+    EXPECT_EQ(filesBelow(out), c.written);
+    for (const std::string& n : c.written) EXPECT_EQ(readFile(out + "/" + n), "body of " + n.substr(0, 8));
+  }
 }
 
 TEST_F(Downloader, UnpackingIntoAFullDiskFails) {

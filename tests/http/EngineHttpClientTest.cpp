@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -109,4 +116,37 @@ TEST_F(EngineHttp, TlsVerifiedAgainstTheTestAuthorityOnly) {
   EXPECT_FALSE(refused->succeed);
   EXPECT_EQ(refused->code, -1);
   EXPECT_FALSE(refused->error.empty());
+}
+
+// A test process that crashes takes its server with it.
+TEST(HttpPeers, NginxEndsWithTheTestProcessThatStartedIt) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t test = fork();
+  ASSERT_GE(test, 0);
+  if (test == 0) {
+    close(fds[0]);
+    Nginx nginx;
+    int port = nginx.ok() ? nginx.port() : 0;
+    if (write(fds[1], &port, sizeof port) != sizeof port) _exit(1);
+    raise(SIGKILL);  // a crash: no destructor stops the server
+  }
+  close(fds[1]);
+  int port = 0;
+  ASSERT_EQ(read(fds[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+  close(fds[0]);
+  waitpid(test, nullptr, 0);
+  ASSERT_GT(port, 0);
+  bool answering = true;
+  for (int i = 0; i < 500 && answering; ++i) {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    answering = connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    close(s);
+    if (answering) usleep(10000);
+  }
+  EXPECT_FALSE(answering) << "the server outlived its test";
 }

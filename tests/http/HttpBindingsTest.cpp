@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Classes/App/Startup/NetworkServices.h"
 #include "Classes/Bindings/tolua_Velmor.h"
 #include "Classes/net/CQVCurl.h"
 #include "Classes/net/XHttpClient.h"
@@ -11,6 +12,7 @@
 #include "tests/http/support/FramePump.h"
 #include "tests/http/support/HttpPeers.h"
 #include "tests/http/support/LuaProbe.h"
+#include "tests/support/LogCapture.h"
 
 using namespace velmortest;
 
@@ -23,6 +25,7 @@ class HttpBindings : public ::testing::Test {
     lua_State* L = LuaProbe::state();
     engine::openEngineBindings(L);
     tolua_Velmor_open(L);
+    NetworkServices::install();  // as the application object does at start-up
   }
   static void TearDownTestSuite() {
     XHttpClient::destroyInstance();
@@ -138,15 +141,34 @@ TEST_F(HttpBindings, DownloaderFromScripts) {
   EXPECT_EQ(readFile(path), "script get");
 }
 
+// curl_post takes a handler id the script already holds: the downloader reports to it and
+// leaves it registered, where the handlers of curl_get go after their report.
+TEST_F(HttpBindings, CurlPostLeavesTheScriptsHandlerAlone) {
+  writeFile(s_nginx->www("p.txt"), "posted");
+  int handler = LuaProbe::handler("return function(code, key) events[#events + 1] = {code = code, key = key} end");
+  ASSERT_GT(handler, 0);
+  ASSERT_EQ(lua("qv.CQVCurl:instance():curl_post('" + s_nginx->url("/missing") + "', 'a=1', " +
+                std::to_string(handler) + ", 'tag')"),
+            "");
+  ASSERT_TRUE(pumpFrames([] { return LuaProbe::num("#events") >= 1; }));
+  lua_State* L = LuaProbe::state();
+  ASSERT_TRUE(engine::LuaEngine::pushFunctionByHandler(L, handler)) << "the script's handler stays";
+  lua_pop(L, 1);
+  engine::LuaEngine::getInstance()->removeHandler(handler);
+}
+
 TEST_F(HttpBindings, ThreadBaseFromScripts) {
-  ASSERT_EQ(lua("local t = ThreadBase:new()\n"
+  // no delete: objects are freed by the collector (the virtual destructor waits for the thread)
+  ASSERT_EQ(lua("local t = ThreadBase:new_local()\n"
                 "idle = t:ThreadRunning()\n"
                 "t:LaunchThread(); t:WaitThread()\n"
                 "ended = t:ThreadRunning()\n"
-                "t:delete()\n"
-                "local c = ThreadBase()\n"  // collected: its destructor waits for the thread
+                "noDelete = ThreadBase.delete == nil\n"
+                "t = nil\n"
+                "local c = ThreadBase()\n"
                 "c:LaunchThread(); c = nil; collectgarbage()"),
             "");
+  EXPECT_EQ(LuaProbe::str("tostring(noDelete)"), "true");
   EXPECT_EQ(LuaProbe::str("tostring(idle)"), "false");
   EXPECT_EQ(LuaProbe::str("tostring(ended)"), "false");
 }
@@ -189,6 +211,22 @@ TEST_F(HttpBindings, DownloadedArchiveUnpacksInsideTheFolder) {
   EXPECT_EQ(fileSize(m_tmp.file("out.txt")), -1);
   EXPECT_EQ(fileSize(m_tmp.file("unpackeda.txt")), -1);
   EXPECT_EQ(fileSize("/abs.txt"), -1);
+}
+
+// The network code reaches the unpacker only through what start-up installed.
+TEST_F(HttpBindings, UnpackWithoutTheStartupServicesIsRefused) {
+  zef::net::XHttpRequest::setUnpacker(nullptr);
+  LogCapture log;
+  std::string err = lua("local r = XHttpRequest:create()\n"
+                        "r:setSaveTo('" + m_tmp.file("none.zip") + "')\n"
+                        "refused = r:uncompressTo('" + m_tmp.file("out") + "', function(what) events[#events + 1] = what end)\n"
+                        "r:release()");
+  NetworkServices::install();
+  ASSERT_EQ(err, "");
+  EXPECT_EQ(LuaProbe::str("tostring(refused)"), "false");
+  EXPECT_TRUE(log.contains("no archive unpacker installed"));
+  pumpFrames([] { return false; }, 0.2);
+  EXPECT_EQ(LuaProbe::str("tostring(#events)"), "0");
 }
 
 TEST_F(HttpBindings, ArgumentErrorsNameTheFunction) {

@@ -30,7 +30,7 @@ class LogUploadTest : public ::testing::Test {
   static void SetUpTestSuite() {
     s_nginx = new Nginx();
     g_urls = new std::vector<std::string>();
-    LogUpload::getInstance();  // the application helper plugs the Android side in: replaced below
+    LogUpload::getInstance();  // the log upload plugs the Android side in: replaced below
     CrashReportBridge bridge;
     bridge.setLogUploadUrl = [](const char* url) { g_urls->push_back(url ? url : "<null>"); };
     setCrashReportBridge(bridge);

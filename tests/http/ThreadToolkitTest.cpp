@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,23 @@ class SelfDeleting : public ThreadBase {
 
  private:
   std::atomic<bool>* m_gone;
+};
+
+// Its CleanUp writes its own members, which its destructor frees.
+class CleaningThread : public ThreadBase {
+ public:
+  std::vector<std::string> log;
+
+ protected:
+  void* Execute() override {
+    log.push_back("executed");
+    return nullptr;
+  }
+  void CleanUp() override {
+    std::this_thread::yield();  // a waiter released too early would be deleting the object now
+    log.push_back("cleaned");
+    log.assign(64, std::string(32, 'c'));
+  }
 };
 
 }  // namespace
@@ -91,6 +110,16 @@ TEST(ThreadToolkit, DestructorWaitsForTheThread) {
   }
 }
 
+TEST(ThreadToolkit, WaitCoversCleanUpSoTheOwnerMayDeleteADerivedObject) {
+  for (int i = 0; i < 50; ++i) {
+    auto* t = new CleaningThread();
+    t->LaunchThread();
+    t->WaitThread();
+    EXPECT_EQ(t->log.size(), 64u) << "CleanUp has returned";
+    delete t;  // the derived members go first (checked under the sanitizers)
+  }
+}
+
 TEST(ThreadToolkit, MutexErrors) {
   MutualExclusion checking(MutualExclusion::ErrorCheck);
   checking.Lock();
@@ -103,12 +132,14 @@ TEST(ThreadToolkit, MutexErrors) {
   }
   std::thread other([&] {
     EXPECT_FALSE(checking.TryLock());  // busy: false, no exception
+#ifndef __SANITIZE_THREAD__  // ThreadSanitizer stops the program at the misuse this checks
     try {
       checking.Unlock();
       ADD_FAILURE() << "unlock from a non-owner must throw";
     } catch (const ThreadException& e) {
       EXPECT_EQ(e.getCode(), ThreadException::MutExNotOwner);
     }
+#endif
   });
   other.join();
   checking.Unlock();

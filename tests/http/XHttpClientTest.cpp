@@ -135,6 +135,17 @@ TEST_F(XHttp, ServerIgnoringRangesRestartsTheFile) {
   EXPECT_TRUE(readFile(path) == data) << "file differs";  // whole file once, not appended to the partial one
 }
 
+TEST_F(XHttp, ResumeAnswered200WithAnEmptyBodyEmptiesTheFile) {
+  RangeIgnoringServer server("");
+  std::string path = m_tmp.file("emptied.bin");
+  writeFile(path, "stale bytes");
+  Delivery d = run(makeRequest(0, server.url("/x.bin"), path));
+  EXPECT_EQ(server.rangeRequests(), 1);
+  EXPECT_TRUE(d.succeed) << d.error;
+  EXPECT_EQ(d.code, 200);
+  EXPECT_EQ(fileSize(path), 0) << "a success means the file holds exactly the answer";
+}
+
 TEST_F(XHttp, ChangedRemoteFileStartsOver) {
   std::string old = randomBytes(400000, 5);
   writeFile(s_nginx->www("changing.bin"), old);

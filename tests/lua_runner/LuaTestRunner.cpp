@@ -1,7 +1,8 @@
 // velmor-lua-test <file.lua> [args...]
 //
 // Runs a Lua test file in the process' Lua engine, prepared as the game prepares it, with the
-// engine's and the game's binding modules open. The file fails the test (exit status 1, with
+// engine's and the game's binding modules open. The writable path is a new temporary folder,
+// removed at the end. The file fails the test (exit status 1, with
 // the message and a traceback on standard error) when it raises an error, which is what the
 // check helpers below do. Exit status 0 otherwise, 2 on a usage error.
 //
@@ -14,17 +15,28 @@
 //                                              end of a frame does)
 //   testkit.startLogCapture()                  from now on, engine log lines are kept ...
 //   testkit.stopLogCapture()                   ... and returned as an array of strings
+//   testkit.captureStdout(fn)                  calls fn with the standard output going to a
+//                                              file; returns what fn printed there
+//   testkit.sleep(seconds)                     sleeps the main thread (for waits on workers)
 //   arg                                        the file name and the extra arguments
 
 #include <lua.hpp>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Classes/App/Startup/NetworkServices.h"
 #include "Classes/Bindings/tolua_Velmor.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/bindings/EngineBindings.h"
+#include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
 #include "tests/support/LuaCheckHelpers.h"
@@ -61,6 +73,35 @@ int stopLogCapture(lua_State* L) {
   return 1;
 }
 
+int captureStdout(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TFUNCTION);
+  std::fflush(stdout);
+  FILE* file = std::tmpfile();
+  if (!file) return luaL_error(L, "captureStdout: no temporary file");
+  int saved = dup(fileno(stdout));
+  dup2(fileno(file), fileno(stdout));
+  lua_pushvalue(L, 1);
+  int status = lua_pcall(L, 0, 0, 0);
+  std::fflush(stdout);
+  dup2(saved, fileno(stdout));
+  close(saved);
+  std::string text;
+  std::rewind(file);
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  std::fclose(file);
+  if (status != 0) return lua_error(L);
+  lua_pushlstring(L, text.data(), text.size());
+  return 1;
+}
+
+int sleepSeconds(lua_State* L) {
+  double seconds = luaL_checknumber(L, 1);
+  if (seconds > 0 && seconds <= 10) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  return 0;
+}
+
 int traceback(lua_State* L) {
   const char* message = lua_tostring(L, 1);
   if (!message) message = "(error object is not a string)";
@@ -85,10 +126,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string file = argv[1];
+  char folder[] = "/tmp/velmor-lua-test-XXXXXX";
+  if (!mkdtemp(folder)) {
+    std::fprintf(stderr, "velmor-lua-test: no temporary folder\n");
+    return 1;
+  }
+  engine::FileUtils::getInstance()->setWritablePath(folder);
   engine::LuaEngine* luaEngine = engine::LuaEngine::getInstance();
   lua_State* L = luaEngine->getLuaState();
   engine::openEngineBindings(L);
   tolua_Velmor_open(L);
+  NetworkServices::install();  // as the application object does at start-up
   luaEngine->addSearchPath(directoryOf(file).c_str());
 
   lua_newtable(L);
@@ -98,6 +146,10 @@ int main(int argc, char** argv) {
   lua_setfield(L, -2, "startLogCapture");
   lua_pushcfunction(L, stopLogCapture);
   lua_setfield(L, -2, "stopLogCapture");
+  lua_pushcfunction(L, captureStdout);
+  lua_setfield(L, -2, "captureStdout");
+  lua_pushcfunction(L, sleepSeconds);
+  lua_setfield(L, -2, "sleep");
   lua_setglobal(L, "testkit");
   lua_newtable(L);
   for (int i = 1; i < argc; ++i) {
@@ -125,5 +177,7 @@ int main(int argc, char** argv) {
   if (g_captureListener != 0) engine::removeLogListener(g_captureListener);
   engine::AutoreleasePool::getInstance()->clear();
   engine::LuaEngine::destroyInstance();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
   return status;
 }

@@ -146,6 +146,29 @@ TEST_F(MergeTest, FallPiecesOfOneFrameBecomeOne) {
   }
 }
 
+// The player-info report of a fall piece that the merge removes is freed with it; the kept
+// piece's report stays.
+TEST_F(MergeTest, RemovedFallPieceTakesItsPlayerInfoWithIt) {
+  auto* removedFall = dynamic_cast<FallMessage*>(make({'F', 4, 100, 5}));
+  auto* keptFall = dynamic_cast<FallMessage*>(make({'F', 4, 80, 3}));
+  BaseMessage* removedInfo = UpdatePlayerInfoMessage::create();
+  BaseMessage* keptInfo = UpdatePlayerInfoMessage::create();
+  removedFall->m_msg = removedInfo;
+  keptFall->m_msg = keptInfo;
+  const unsigned int removedId = removedInfo->getID();
+  const unsigned int keptId = keptInfo->getID();
+  m_recorder.createMessage();
+  m_recorder.addMsg(make({'S', 0}));
+  m_recorder.addMsg(removedFall);
+  m_recorder.addMsg(keptFall);
+  m_recorder.MergeTheFallDownMsg();
+  TimeLineMessage* line = m_recorder.getMessage();
+  EXPECT_EQ(describe(line), "S0 F4");
+  EXPECT_FALSE(BaseMessage::isAlive(removedInfo, removedId)) << "freed (and no leak under ASan)";
+  EXPECT_TRUE(BaseMessage::isAlive(keptInfo, keptId));
+  EXPECT_EQ(dynamic_cast<FallMessage*>(line->m_MessageList.back())->m_msg, keptInfo);
+}
+
 TEST_F(MergeTest, ConsecutiveMovesAreThinned) {
   struct Case {
     std::vector<Entry> line;

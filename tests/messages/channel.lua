@@ -57,4 +57,5 @@ checkEquals(events[4].value, nil)
 
 recorder:delete()
 center:delete()
-XClient:sharedClient():registerScriptHandler(nil)
+-- nil is refused; a handler that does nothing replaces the test's
+XClient:sharedClient():registerScriptHandler(function() return 0 end)

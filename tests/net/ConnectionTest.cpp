@@ -7,13 +7,16 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "Classes/net/XRequest.h"
 #include "Classes/net/XSocket.h"
@@ -440,6 +443,65 @@ TEST_F(ConnectionTest, RefusedConnectionAfterLoginRunsTheReconnectionSeries) {
   h.game().connect("127.0.0.1", server.port());
   ASSERT_TRUE(h.waitForCount(kXEventReconnectGaveUp, 2));
   EXPECT_EQ(h.count(kXEventReconnecting), 14u);
+}
+
+// A connection that ends within the short-connection time turns reconnection off; a longer one
+// reconnects.
+TEST_F(ConnectionTest, ShortConnectionTimeDecidesWhetherAnEndReconnects) {
+  struct Case {
+    unsigned int shortMs;
+    int livedMs;
+    bool reconnects;
+  } cases[] = {{300, 40, false}, {300, 500, true}, {0, 40, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shortMs) + " ms short, lived " + std::to_string(c.livedMs) + " ms");
+    XReconnectTiming timing = Harness::fastTiming();
+    timing.shortConnectionMs = c.shortMs;
+    Harness h(timing);
+    h.game().setHasLoginOneTime(true);
+    auto peer = connect(h);
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.livedMs));
+    peer->close();
+    ASSERT_TRUE(h.waitForCount(kXEventDisconnected, 1));
+    EXPECT_EQ(h.game().getAutoReconnect(), c.reconnects);
+    auto again = server.accept(c.reconnects ? 5000 : 400);
+    EXPECT_EQ(again != nullptr, c.reconnects);
+    h.game().setAutoReconnect(false);
+    h.game().disconnect();
+    h.settle(20);
+  }
+}
+
+// Failed attempts of a series are the retry delay apart.
+TEST_F(ConnectionTest, AttemptsOfASeriesAreTheRetryDelayApart) {
+  for (unsigned int retryMs : {150u, 450u}) {
+    SCOPED_TRACE(retryMs);
+    loopback::Server refusing;
+    XReconnectTiming timing = Harness::fastTiming();
+    timing.retryDelayMs = retryMs;
+    Harness h(timing);
+    std::vector<std::chrono::steady_clock::time_point> attempts;
+    h.onEvent = [&](const nettest::Event& e) {
+      if (e.id == kXEventReconnecting) attempts.push_back(std::chrono::steady_clock::now());
+    };
+    h.game().setHasLoginOneTime(true);
+    size_t before = h.count(kXEventConnected);
+    h.game().connect("127.0.0.1", refusing.port());
+    auto peer = refusing.accept();
+    ASSERT_TRUE(peer != nullptr);
+    ASSERT_TRUE(h.waitForCount(kXEventConnected, before + 1));
+    refusing.closeListener();
+    peer->close();
+    ASSERT_TRUE(h.waitForCount(kXEventReconnecting, 4, 10000));
+    for (size_t i = 1; i < 4; ++i) {
+      const long long gap =
+          std::chrono::duration_cast<std::chrono::milliseconds>(attempts[i] - attempts[i - 1]).count();
+      EXPECT_GE(gap, static_cast<long long>(retryMs) - 40) << "attempt " << i;  // a frame's slack
+      EXPECT_LT(gap, static_cast<long long>(retryMs) + 1500) << "attempt " << i;
+    }
+    h.game().setAutoReconnect(false);
+    h.game().disconnect();
+  }
 }
 
 TEST_F(ConnectionTest, RefusedFirstConnectionWithoutLoginReportsNothing) {

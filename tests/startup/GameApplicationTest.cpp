@@ -61,7 +61,7 @@ class Launch : public testing::Test {
     files->setWritablePath(m_writable);
   }
   void TearDown() override {
-    AppHelper::sharedAppHelper()->setGameApplication(nullptr);
+    AppHelper::sharedAppHelper()->setUncompressHandler(nullptr);
     engine::LuaEngine::destroyInstance();
     engine::FileUtils::getInstance()->purge();
     uiResUtils::purgeResUtils();
@@ -205,7 +205,7 @@ TEST_F(Launch, ModulesOpenInOrderThenTheCommandLineRuns) {
   EXPECT_EQ(engine::Director::getInstance()->getWinSize().width, 960);
   EXPECT_EQ(engine::Director::getInstance()->getWinSize().height, 640);
   EXPECT_EQ(engine::Director::getInstance()->getContentScaleFactor(), 1.0f);
-  EXPECT_EQ(AppHelper::sharedAppHelper()->getGameApplication(), &app);
+  EXPECT_TRUE(AppHelper::sharedAppHelper()->hasUncompressHandler());
   EXPECT_TRUE(startup::fileExists(m_update)) << "the update folder is made at start-up";
 }
 

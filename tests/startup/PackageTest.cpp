@@ -97,7 +97,7 @@ TEST_F(ScriptDataPackage, AnswersEntriesWithTheirBytesAndLength) {
                      pbRecord("empty", ""));
   LuaState& lua = m_lua;
   const std::string call = "return encrypt.getPbData('" + path + "', ";
-  EXPECT_EQ(lua.run(call + "'hero')"), "<abc>,3");
+  EXPECT_EQ(lua.run(call + "'hero')"), "<abc>,3") << "a second record of the same name is ignored";
   EXPECT_EQ(lua.run(call + "'empty')"), "<>,0");
   EXPECT_EQ(lua.run(call + "'nobody')"), "nil,0");
   // 256 data bytes (length bytes 00 01 00 00), zero bytes included.

@@ -138,4 +138,59 @@ TEST_F(ResUtils, UnparsableConfiguration) {
   EXPECT_TRUE(uiResUtils::sharedResUtils()->getPixelInfos().empty());
 }
 
+// A profile without a size is skipped with a log line; a tiny profile for a huge window has a
+// scale beyond any integer and is still compared.
+TEST_F(ResUtils, ProfilesWithoutASizeAndTinyProfiles) {
+  startup::TempDir dir;
+  startup::writeFile(dir.path() + "/sizes.xml",
+                     "<config><pixels>"
+                     "<pixel width=\"0\" height=\"0\" res=\"zero\"/>"
+                     "<pixel width=\"0\" height=\"640\" res=\"nowidth\"/>"
+                     "<pixel width=\"960\" height=\"-640\" res=\"negative\"/>"
+                     "<pixel width=\"1\" height=\"1\" res=\"tiny\"/>"
+                     "</pixels></config>");
+  uiResUtils* res = uiResUtils::sharedResUtils();
+  ASSERT_TRUE(res->loadConfig((dir.path() + "/sizes.xml").c_str()));
+  ASSERT_EQ(res->getPixelInfos().size(), 4u);
+  struct Case {
+    float w, h;
+    float scale;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {960, 640, -10, ""},        // only the tiny profile counts, and it is no good here
+      {1, 1, 1, "tiny"},          // exact
+      {3e38f, 3e38f, 3e38f, "tiny"},  // same aspect, scale far beyond int
+      {0, 0, 0, "tiny"},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    res->adjustPixelPath(c.w, c.h);
+    const PixelInfo info = res->getPixelInfo();
+    EXPECT_FLOAT_EQ(info.scale, c.scale) << c.w << "x" << c.h;
+    EXPECT_EQ(info.resFolder, c.folder) << c.w << "x" << c.h;
+    EXPECT_TRUE(log.hasLine("screen fix: profile (0.000000, 0.000000) skipped, its size is not positive"));
+    EXPECT_TRUE(log.hasLine("screen fix: profile (0.000000, 640.000000) skipped, its size is not positive"));
+    EXPECT_TRUE(log.hasLine("screen fix: profile (960.000000, -640.000000) skipped, its size is not positive"));
+  }
+}
+
+// The parser steps over a whole UTF-8 sequence by its lead byte: a file that ends inside one
+// is refused (XmlParserText in tests/engine_base shows that the parser stays inside the text).
+TEST_F(ResUtils, ConfigurationEndingInsideAUtf8Sequence) {
+  startup::TempDir dir;
+  LogCapture log;
+  int n = 0;
+  for (const char* cut : {"\xC3", "\xE2\x82", "\xF0\x9F\x98"}) {
+    for (const std::string& start : {std::string("<config>"), std::string("<config a=\""),
+                                     std::string("<config><"), std::string("<!--")}) {
+      const std::string path = dir.path() + "/cut" + std::to_string(n++) + ".xml";
+      // The declaration makes the parser read the rest as UTF-8.
+      startup::writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + start + cut);
+      EXPECT_FALSE(uiResUtils::sharedResUtils()->loadConfig(path.c_str())) << start << cut;
+    }
+  }
+  EXPECT_EQ(log.countStartingWith("@@@@@@@@@@@@@@@@@@@@@@@@ Load xml failed"), n);
+}
+
 }  // namespace

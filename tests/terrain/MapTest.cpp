@@ -163,6 +163,30 @@ TEST_F(MapTest, RectangleTestUsesCornersOfEachLayer) {
   EXPECT_TRUE(map->isRectangleEmpty(Rectangle(-100, -100, 10, 10)));
 }
 
+// Ground under each corner in turn, in either layer, makes the rectangle not empty; ground inside
+// it, away from the corners, does not.
+TEST_F(MapTest, RectangleWithGroundUnderEachCornerInTurn) {
+  const std::string solid = write("pixel.png", terrainPicture(kW, kH, [](int x, int y) {
+    return x == 100 && y == 120;
+  }));
+  const std::string clear = write("clear.png", terrainPicture(kW, kH, [](int, int) { return false; }));
+  struct Case {
+    const char* corner;
+    Rectangle rect;
+    bool empty;
+  } cases[] = {
+      {"bottom left", Rectangle(100, 120, 10, 10), false}, {"bottom right", Rectangle(90, 120, 10, 10), false},
+      {"top left", Rectangle(100, 110, 10, 10), false},    {"top right", Rectangle(90, 110, 10, 10), false},
+      {"inside", Rectangle(95, 115, 10, 10), true},        {"beside", Rectangle(101, 120, 10, 10), true},
+  };
+  for (bool inFore : {true, false}) {
+    Map* map = inFore ? load(solid, clear, true) : load(clear, solid, true);
+    for (const Case& c : cases) {
+      EXPECT_EQ(map->isRectangleEmpty(c.rect), c.empty) << c.corner << (inFore ? " (fore)" : " (dead)");
+    }
+  }
+}
+
 TEST_F(MapTest, LoadingRulesAndMends) {
   const std::string small = write("small.png", terrainPicture(100, 50, [](int, int y) { return y <= 10; }));
   const std::string big = write("big.png", terrainPicture(120, 40, [](int, int y) { return y <= 5; }));
@@ -446,6 +470,35 @@ TEST_F(MapTest, EdgeMarginsOfTheWalkEntries) {
   ASSERT_EQ(other.reports.size(), 1u);
   expectReport(other.reports[0], "move", kW - 12, 100, 0.0f, 5);
   EXPECT_TRUE(f.reports.empty());
+}
+
+// The walk's margins exactly at the boundary: 11 pixels left over is too close to the edge (the
+// fighter is put 12 pixels from it), 12 walks.
+TEST_F(MapTest, WalkMarginsExactlyAtTheBoundary) {
+  Map* map = flatMap();
+  struct Case {
+    int x;
+    bool right;
+    int steps;
+    int reportedX;
+    int reportedSteps;
+  } cases[] = {
+      {kW - 21, true, 10, kW - 12, 0},  // 11 left over
+      {kW - 22, true, 10, kW - 12, 10},  // 12 left over: walks
+      {16, false, 5, 12, 0},             // 11
+      {17, false, 5, 12, 5},             // 12
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + (c.right ? " right" : " left"));
+    Recorder e;
+    map->moveWithMoveEvent(&e, c.x, 100, c.right, c.steps);
+    ASSERT_EQ(e.reports.size(), 1u);
+    expectReport(e.reports[0], "move", c.reportedX, 100, 0.0f, c.reportedSteps);
+    FakeFighter f(static_cast<float>(c.x), 100.0f, c.right);
+    map->moveWithAngle(&f, c.steps);
+    ASSERT_EQ(f.reports.size(), 1u);
+    expectReport(f.reports[0], "move", c.reportedX, 100, 0.0f, c.reportedSteps);
+  }
 }
 
 TEST_F(MapTest, FighterFallAndAngle) {

@@ -9,10 +9,9 @@
 #include <lua.hpp>
 
 #include "Classes/App/Platform/CommonHelpers.h"
-#include "Classes/App/Reporting/CrashReportJni.h"
+#include "Classes/App/Platform/PackageHelper.h"
 #include "Classes/App/Reporting/LogUpload.h"
 #include "Classes/App/Storage/SQLiteDB.h"
-#include "Classes/net/XDevice.h"
 #include "engine/core/Director.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
@@ -40,8 +39,10 @@ bool callGetAccountData(lua_State* L, const std::string& key) {
 
 }  // namespace
 
-// The crash hooks that the log upload installs tell the Android side through JNI.
-AppHelper::AppHelper() { installCrashReportJni(); }
+static_assert(LogUpload::kBufferSize == AppHelper::kLogBufferSize, "one buffer size");
+
+// The log upload comes with the helper (it plugs the Android side into the crash hooks).
+AppHelper::AppHelper() { LogUpload::getInstance(); }
 
 AppHelper* AppHelper::sharedAppHelper() {
   static AppHelper* instance = new AppHelper();
@@ -138,10 +139,11 @@ void AppHelper::openDownloadUrl(const std::string& url, bool uninstall) {
   m.env->DeleteLocalRef(m.classID);
 }
 
-std::string AppHelper::getPackageName() { return zef::net::XDevice::packageName(); }
+// The answer that XDevice gives the network code, asked of its source directly.
+std::string AppHelper::getPackageName() { return PackageHelper::sharedAppHelper()->getPackageName(); }
 
 void AppHelper::appUnCompressCallback(engine::Ref* message) {
-  if (m_application) m_application->android_uncompressCallback(message);
+  if (m_uncompressHandler) m_uncompressHandler(message);
 }
 
 void scaleToMax(engine::Node* node) {
@@ -172,3 +174,12 @@ void AppHelper::doLogUpload(const char* text) { LogUpload::getInstance()->doLogU
 std::string AppHelper::getUploadUrl() { return LogUpload::getInstance()->getUploadUrl(); }
 void AppHelper::setLogColor(unsigned short color) { LogUpload::getInstance()->setLogColor(color); }
 void AppHelper::onLogChecker(float seconds) { LogUpload::getInstance()->onLogChecker(seconds); }
+
+std::recursive_mutex& AppHelper::getLogLock() { return LogUpload::getInstance()->getLogLock(); }
+bool AppHelper::isUploadInFlight() { return LogUpload::getInstance()->isUploadInFlight(); }
+void AppHelper::setUploadInFlight(bool inFlight) { LogUpload::getInstance()->setUploadInFlight(inFlight); }
+char* AppHelper::getLogBuffer() { return LogUpload::getInstance()->getLogBuffer(); }
+int AppHelper::getBufferedLength() { return static_cast<int>(LogUpload::getInstance()->bufferedLength()); }
+void AppHelper::setBufferedLength(int length) { LogUpload::getInstance()->setBufferedLength(length); }
+int AppHelper::getUploadLevel() { return LogUpload::getInstance()->getLogLevel(); }
+void AppHelper::setUploadLevel(int level) { LogUpload::getInstance()->setUploadLevel(level); }

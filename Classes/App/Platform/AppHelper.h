@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "engine/base/Ref.h"
 
@@ -9,13 +11,9 @@ namespace engine {
 class Node;
 }
 
-// Receives the continuation of the start-up asset unpack. The start-up application implements it;
+// Receives the continuation of the start-up asset unpack. The start-up application installs it;
 // the helper only hands messages on, so it never depends on the application.
-class UncompressListener {
- public:
-  virtual ~UncompressListener() = default;
-  virtual void android_uncompressCallback(engine::Ref* message) = 0;
-};
+using UncompressHandler = std::function<void(engine::Ref* message)>;
 
 // Difficulty of a game against the machine; the library only stores it.
 enum ManVsMachineHardLevel_t {
@@ -26,8 +24,9 @@ enum ManVsMachineHardLevel_t {
 
 // Application-wide switches and ids that the scripts set for the current screen and battle and
 // that the battle logic reads, and a few services: account data from the scripts, a random
-// battle map, the package download, the continuation of the start-up unpack. It also holds the
-// state of the log upload. Main thread, except the log upload state (guarded by the log lock).
+// battle map, the package download, the continuation of the start-up unpack. Its log upload
+// operations and state are the log upload's (LogUpload). Main thread, except the log upload
+// state (guarded by the log lock).
 class AppHelper : public engine::Ref {
  public:
   static constexpr int kLogBufferSize = 5242880;
@@ -62,24 +61,24 @@ class AppHelper : public engine::Ref {
   void openDownloadUrl(const std::string& url, bool uninstall);
   std::string getPackageName();
 
-  // The start-up application, for the continuation of the asset unpack.
-  void setGameApplication(UncompressListener* application) { m_application = application; }
-  UncompressListener* getGameApplication() const { return m_application; }
+  // The start-up application's receiver of the asset unpack's continuation (empty: none).
+  void setUncompressHandler(UncompressHandler handler) { m_uncompressHandler = std::move(handler); }
+  bool hasUncompressHandler() const { return static_cast<bool>(m_uncompressHandler); }
   // Native target of the start-up unpack: hands the message to the application (dropped before
   // start-up set it).
   void appUnCompressCallback(engine::Ref* message);
 
-  // Log upload state.
-  std::recursive_mutex& getLogLock() { return m_logLock; }
-  bool isUploadInFlight() const { return m_isUploading; }
-  void setUploadInFlight(bool inFlight) { m_isUploading = inFlight; }
-  char* getLogBuffer() { return m_logBuffer; }
-  int getBufferedLength() const { return m_bufferedLength; }
-  void setBufferedLength(int length) { m_bufferedLength = length; }
-  int getUploadLevel() const { return m_uploadLevel; }
-  void setUploadLevel(int level) { m_uploadLevel = level; }
+  // Log upload state (LogUpload's, under the log lock).
+  std::recursive_mutex& getLogLock();
+  bool isUploadInFlight();
+  void setUploadInFlight(bool inFlight);
+  char* getLogBuffer();
+  int getBufferedLength();
+  void setBufferedLength(int length);
+  int getUploadLevel();
+  void setUploadLevel(int level);
 
-  // Log upload operations (see LogUpload, which keeps its state here, under the log lock).
+  // Log upload operations (see LogUpload).
   void openLogUpload(const char* url, int level);
   void setLogLevel(int level);
   static int LogUploadInfo(const char* text);
@@ -112,12 +111,7 @@ class AppHelper : public engine::Ref {
 
  private:
   bool m_isStandAloneVersion = false;
-  bool m_isUploading = false;
-  char m_logBuffer[kLogBufferSize] = {};
-  int m_bufferedLength = 0;
-  UncompressListener* m_application = nullptr;
-  int m_uploadLevel = -1;
-  std::recursive_mutex m_logLock;
+  UncompressHandler m_uncompressHandler;
 };
 
 // Scales a node laid out for 960 x 640 so that it covers the whole screen (the ratio of the

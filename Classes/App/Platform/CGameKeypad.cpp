@@ -10,6 +10,16 @@ CGameKeypad* CGameKeypad::getInstance() {
   return instance;
 }
 
+CGameKeypad::~CGameKeypad() {
+  engine::LuaEngine::releaseHandler(m_keyBackHandler);
+  engine::LuaEngine::releaseHandler(m_keyMenuHandler);
+}
+
+void CGameKeypad::replaceHandler(int& slot, int handler) {
+  if (handler != slot) engine::LuaEngine::releaseHandler(slot);
+  slot = handler;
+}
+
 void CGameKeypad::keyBackClicked() {
   bool handled = false;
   if (m_keyBackHandler != 0) {

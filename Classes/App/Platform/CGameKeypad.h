@@ -14,11 +14,11 @@ class CGameKeypad : public engine::KeypadDelegate, public engine::Ref {
   void keyBackClicked() override;
   // Menu key: calls the handler (its answer is ignored), then logs "key menu clicked".
   void keyMenuClicked() override;
-  ~CGameKeypad() override = default;
+  ~CGameKeypad() override;
 
-  // Script handler ids; 0 removes the handler. A replaced id is not released.
-  void setKeyBackScriptHandler(int handler) { m_keyBackHandler = handler; }
-  void setKeyMenuScriptHandler(int handler) { m_keyMenuHandler = handler; }
+  // Script handler ids; 0 removes the handler. A replaced id is removed from the Lua engine.
+  void setKeyBackScriptHandler(int handler) { replaceHandler(m_keyBackHandler, handler); }
+  void setKeyMenuScriptHandler(int handler) { replaceHandler(m_keyMenuHandler, handler); }
   int getKeyBackScriptHandler() const { return m_keyBackHandler; }
   int getKeyMenuScriptHandler() const { return m_keyMenuHandler; }
 
@@ -27,6 +27,7 @@ class CGameKeypad : public engine::KeypadDelegate, public engine::Ref {
 
  private:
   CGameKeypad() = default;
+  static void replaceHandler(int& slot, int handler);
 
   int m_keyBackHandler = 0;
   int m_keyMenuHandler = 0;

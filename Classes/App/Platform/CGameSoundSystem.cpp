@@ -24,6 +24,8 @@ CGameSoundSystem* CGameSoundSystem::SharedIntance() {
   return g_instance;
 }
 
+CGameSoundSystem* CGameSoundSystem::existingInstance() { return g_instance; }
+
 void CGameSoundSystem::DestoryIntance() {
   delete g_instance;
   g_instance = nullptr;

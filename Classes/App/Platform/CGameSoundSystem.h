@@ -11,6 +11,8 @@ class CGameSoundSystem {
  public:
   static CGameSoundSystem* SharedIntance();
   static void DestoryIntance();
+  // The shared instance when there is one (never creates it).
+  static CGameSoundSystem* existingInstance();
 
   CGameSoundSystem();
   // Stops nothing.
@@ -20,7 +22,7 @@ class CGameSoundSystem {
   // play on, any other track restarts. A missing file leaves the current music alone.
   void PlayBgMusic(std::string path);
   void StopBgMusic();
-  void PlayEffect(std::string path, bool loop);
+  void PlayEffect(std::string path, bool loop = false);
   // Stops every instance of the path that this object started.
   void StopEffect(std::string path);
 

@@ -63,6 +63,8 @@ LocalPushHelper* LocalPushHelper::getInstance() {
   return g_instance;
 }
 
+LocalPushHelper* LocalPushHelper::existingInstance() { return g_instance; }
+
 void LocalPushHelper::destroyInstance() {
   delete g_instance;
   g_instance = nullptr;

@@ -38,6 +38,8 @@ class LocalPushHelper {
   // one.
   static LocalPushHelper* getInstance();
   static void destroyInstance();
+  // The singleton when there is one (never creates it).
+  static LocalPushHelper* existingInstance();
 
   virtual bool getIsOpenLocalPush();
   virtual void setIsOpenLocalPush(bool open);

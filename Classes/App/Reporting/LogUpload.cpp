@@ -3,12 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Classes/App/Platform/AppHelper.h"
+#include "Classes/App/Reporting/CrashReportJni.h"
 #include "Classes/App/Reporting/CrashSignals.h"
 #include "Classes/App/Reporting/LogHandler.h"
 #include "engine/network/HttpClient.h"
-
-static_assert(LogUpload::kBufferSize == AppHelper::kLogBufferSize, "one buffer size");
 
 namespace {
 
@@ -20,19 +18,15 @@ const char* levelWord(int level) {
   return "cash";
 }
 
-AppHelper* helper() { return AppHelper::sharedAppHelper(); }
-
 }  // namespace
 
 LogUpload* LogUpload::getInstance() {
-  if (!g_instance) {
-    helper();  // the state's owner exists first
-    g_instance = new LogUpload();
-  }
+  if (!g_instance) g_instance = new LogUpload();
   return g_instance;
 }
 
-LogUpload::LogUpload() = default;
+// The crash hooks that the log upload installs tell the Android side through JNI.
+LogUpload::LogUpload() { installCrashReportJni(); }
 
 void LogUpload::openLogUpload(const char* url, int level) {
   InitCrashReport(url);
@@ -42,7 +36,7 @@ void LogUpload::openLogUpload(const char* url, int level) {
   }
   engine::HttpClient::getInstance();  // created here, on the main thread
   {
-    std::lock_guard<std::recursive_mutex> lock(helper()->getLogLock());
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_url = url;
   }
   setLogLevel(level);
@@ -50,8 +44,8 @@ void LogUpload::openLogUpload(const char* url, int level) {
 
 void LogUpload::setLogLevel(int level) {
   {
-    std::lock_guard<std::recursive_mutex> lock(helper()->getLogLock());
-    helper()->setUploadLevel(level);  // without an upload URL the handlers send nothing
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    m_level = level;  // without an upload URL the handlers send nothing
   }
   if (level > 1) SetLogHandler(&LogUpload::LogUploadInfo, level);
   else if (level == 1) SetLogHandler(&LogUpload::LogUploadError, 1);
@@ -59,8 +53,8 @@ void LogUpload::setLogLevel(int level) {
 }
 
 int LogUpload::getLogLevel() {
-  std::lock_guard<std::recursive_mutex> lock(helper()->getLogLock());
-  return helper()->getUploadLevel();
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  return m_level;
 }
 
 int LogUpload::LogUploadInfo(const char* text) {
@@ -82,30 +76,27 @@ void LogUpload::doLogUpload(const char* text) {
   if (!text) return;
   // Nothing here writes to the engine's log: a log line written while the lock is held would
   // come straight back here (and, from another thread, wait for this lock while holding the log's).
-  AppHelper* state = helper();
-  std::lock_guard<std::recursive_mutex> lock(state->getLogLock());
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   if (m_url.empty()) return;
-  if (state->isUploadInFlight()) {
-    unsigned length = static_cast<unsigned>(state->getBufferedLength());
-    size_t room = kBufferSize - 1 - length;
+  if (m_inFlight) {
+    size_t room = kBufferSize - 1 - m_bufferedLength;
     size_t n = std::strlen(text);
     if (n > room) n = room;
-    std::memcpy(state->getLogBuffer() + length, text, n);
-    length += static_cast<unsigned>(n);
-    state->getLogBuffer()[length] = '\0';
-    state->setBufferedLength(static_cast<int>(length));
+    std::memcpy(m_buffer + m_bufferedLength, text, n);
+    m_bufferedLength += static_cast<unsigned>(n);
+    m_buffer[m_bufferedLength] = '\0';
     return;
   }
   // The mark goes up before the request is handed over, so that a line logged on the way is
   // buffered instead of starting a second upload.
-  state->setUploadInFlight(true);
+  m_inFlight = true;
   sendLocked(text, std::strlen(text));
 }
 
 void LogUpload::sendLocked(const char* text, size_t length) {
   engine::HttpRequest* request = new engine::HttpRequest();
   request->setRequestType(engine::HttpRequest::kHttpPost);
-  std::string url = m_url + "&type=" + levelWord(helper()->getUploadLevel());
+  std::string url = m_url + "&type=" + levelWord(m_level);
   request->setUrl(url.c_str());
   request->addHeader("Content-Type: text/plain");
   request->addHeader("Expect: ");
@@ -121,28 +112,44 @@ void LogUpload::onLogUploadResponse(engine::HttpClient*, engine::HttpResponse* r
     std::fwrite(body.data(), 1, body.size(), stdout);
     std::fflush(stdout);
   }
-  AppHelper* state = helper();
-  std::lock_guard<std::recursive_mutex> lock(state->getLogLock());
-  state->setUploadInFlight(false);
-  if (state->getBufferedLength() != 0) {
-    unsigned length = static_cast<unsigned>(state->getBufferedLength());
-    state->setBufferedLength(0);
-    state->setUploadInFlight(true);
-    sendLocked(state->getLogBuffer(), length);  // the text is copied into the request at once
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  m_inFlight = false;
+  if (m_bufferedLength != 0) {
+    unsigned length = m_bufferedLength;
+    m_bufferedLength = 0;
+    m_inFlight = true;
+    sendLocked(m_buffer, length);  // the text is copied into the request at once
   }
 }
 
 std::string LogUpload::getUploadUrl() {
-  std::lock_guard<std::recursive_mutex> lock(helper()->getLogLock());
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
   return m_url;
 }
 
 bool LogUpload::isUploadInFlight() {
-  std::lock_guard<std::recursive_mutex> lock(helper()->getLogLock());
-  return helper()->isUploadInFlight();
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  return m_inFlight;
+}
+
+void LogUpload::setUploadInFlight(bool inFlight) {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  m_inFlight = inFlight;
 }
 
 unsigned LogUpload::bufferedLength() {
-  std::lock_guard<std::recursive_mutex> lock(helper()->getLogLock());
-  return static_cast<unsigned>(helper()->getBufferedLength());
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  return m_bufferedLength;
+}
+
+void LogUpload::setBufferedLength(int length) {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  if (length < 0) length = 0;
+  if (static_cast<unsigned>(length) > kBufferSize - 1) length = static_cast<int>(kBufferSize - 1);
+  m_bufferedLength = static_cast<unsigned>(length);
+}
+
+void LogUpload::setUploadLevel(int level) {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  m_level = level;
 }

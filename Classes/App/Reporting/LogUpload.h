@@ -15,9 +15,10 @@ class HttpResponse;
 // The log upload: log lines of the chosen level go to an HTTP endpoint as plain-text POST
 // requests through the engine's HTTP client, one request at a time; lines that arrive while a
 // request is under way collect in a 5 MiB buffer and make the next request. The application
-// helper's log operations ("openLogUpload", "setLogLevel", "LogUploadInfo", ...) are these; the
-// state (level, in-flight mark, buffer and its length) is the application helper's, guarded by
-// its log lock.
+// helper's log operations ("openLogUpload", "setLogLevel", "LogUploadInfo", ...) are these, and
+// its log upload state (level, in-flight mark, buffer and its length, guarded by the log lock)
+// is the state kept here. Created with the application helper (or on first use); it plugs the
+// Android side's crash-report calls into the crash hooks as it is created.
 class LogUpload : public engine::Ref {
  public:
   static constexpr unsigned kBufferSize = 5242880;  // text of at most kBufferSize - 1 characters (the helper's buffer)
@@ -46,8 +47,14 @@ class LogUpload : public engine::Ref {
   void setLogColor(unsigned short color) { (void)color; }
   void onLogChecker(float seconds) { (void)seconds; }
 
+  // The state, for the application helper's accessors.
+  std::recursive_mutex& getLogLock() { return m_lock; }
   bool isUploadInFlight();
+  void setUploadInFlight(bool inFlight);
+  char* getLogBuffer() { return m_buffer; }
   unsigned bufferedLength();
+  void setBufferedLength(int length);
+  void setUploadLevel(int level);
 
  private:
   LogUpload();
@@ -55,5 +62,11 @@ class LogUpload : public engine::Ref {
   // Builds the request for text; the caller holds the lock and has marked the upload in flight.
   void sendLocked(const char* text, size_t length);
 
-  std::string m_url;  // guarded by the log lock
+  // Guarded by the log lock.
+  std::recursive_mutex m_lock;
+  std::string m_url;
+  bool m_inFlight = false;
+  int m_level = -1;
+  unsigned m_bufferedLength = 0;
+  char m_buffer[kBufferSize] = {};  // zero-filled once; appending copies without allocating
 };

@@ -12,6 +12,7 @@
 #include "Classes/App/Platform/CGameKeypad.h"
 #include "Classes/App/Platform/LocalPushHelper.h"
 #include "Classes/App/Cipher/LuaEncrypt.h"
+#include "Classes/App/Startup/NetworkServices.h"
 #include "Classes/App/Storage/SQLiteDB.h"
 #include "Classes/App/Startup/ZipUncompress.h"
 #include "Classes/App/Startup/uiResUtils.h"
@@ -110,7 +111,9 @@ void GameApplication::openScriptModules(lua_State* L) {
 
 bool GameApplication::applicationDidFinishLaunching() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-  AppHelper::sharedAppHelper()->setGameApplication(this);
+  AppHelper::sharedAppHelper()->setUncompressHandler(
+      [this](engine::Ref* message) { android_uncompressCallback(message); });
+  NetworkServices::install();
   CGameKeypad::getInstance()->registerWithKeypadDispatcher();
 
   engine::Director* director = engine::Director::getInstance();

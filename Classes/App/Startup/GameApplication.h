@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Classes/App/Platform/AppHelper.h"
 #include "engine/core/Application.h"
 
 struct lua_State;
@@ -19,7 +18,7 @@ class Ref;
 // folder's copy, the package's "assets/" are unpacked into the update folder and the scripts
 // start once that is done; otherwise they start at once. The first script is
 // "scripts/start.bin" (enciphered), else "scripts/start.lua".
-class GameApplication : public engine::Application, public UncompressListener {
+class GameApplication : public engine::Application {
  public:
   using OpenLibFunc = int (*)(lua_State* L);
 
@@ -37,7 +36,7 @@ class GameApplication : public engine::Application, public UncompressListener {
   bool doRunScript();
   // Continuation after the asset unpack, on the main thread: "end" (and "error", after its log
   // line) sets the search paths and starts the scripts; "begin" and "update" are ignored.
-  void android_uncompressCallback(engine::Ref* message) override;
+  void android_uncompressCallback(engine::Ref* message);
   // True once the first script, started after an unpack, failed (the host then ends with the
   // start-failure status, as when it fails at launch).
   bool hasStartScriptFailed() const { return m_startScriptFailed; }

@@ -117,6 +117,7 @@ bool ZipUncompress::uncompressTo(const char* destination, const char* zipPath,
 }
 
 bool ZipUncompress::queue(UncompressRequest* request) {
+  if (this != getInstance()) return getInstance()->queue(request);
   bool startWorker = false;
   {
     std::lock_guard<std::mutex> lock(m_requestMutex);

@@ -46,8 +46,14 @@ struct UncompressMessage {
 // fails to read, to write or its CRC check ends the request with "error" and its partial file is
 // removed. The entry "data/version.txt" (the version stamp of an update folder) is put in place
 // only after every other entry succeeded, so a partial unpack never looks complete.
+//
+// Further instances (made by the scripts) share the shared instance's one request queue,
+// worker and per-frame helper: a request queued through any of them is the shared instance's.
 class ZipUncompress {
  public:
+  ZipUncompress() = default;
+  ~ZipUncompress() = default;
+  // The shared instance, created on first use; it lives for the process.
   static ZipUncompress* getInstance();
 
   // Queues a request reporting to a Lua handler; the handler is removed after the request's
@@ -64,8 +70,8 @@ class ZipUncompress {
   // alone). False when one cannot be created or a file stands in the way.
   static bool createDir(const char* path);
 
-  // Requests queued and not yet finished (main thread).
-  int getPendingCount() const { return m_pendingCount; }
+  // Requests queued and not yet finished, through any instance (main thread).
+  int getPendingCount() const { return getInstance()->m_pendingCount; }
 
   // Main-thread delivery of the worker's messages, one per-frame update.
   class UHelper : public engine::Ref {
@@ -80,7 +86,9 @@ class ZipUncompress {
   };
 
  private:
-  ZipUncompress() = default;
+  ZipUncompress(const ZipUncompress&) = delete;
+  ZipUncompress& operator=(const ZipUncompress&) = delete;
+  // Queues on the shared instance.
   bool queue(UncompressRequest* request);
   void workerLoop();
   void unpack(UncompressRequest* request);

@@ -9,13 +9,15 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/XmlText.h"
 #include "engine/log/Log.h"
 
 namespace {
 uiResUtils* s_sharedResUtils = nullptr;
 
-// |trunc(scale - 1)|: every scale between 0 and 2 is equally good.
-int distanceFromOne(float scale) { return std::abs(static_cast<int>(scale - 1.0f)); }
+// |trunc(scale - 1)|: every scale between 0 and 2 is equally good. Kept in floating point: the
+// scale of a small profile for a large window may lie beyond any integer.
+float distanceFromOne(float scale) { return std::fabs(std::trunc(scale - 1.0f)); }
 }  // namespace
 
 uiResUtils* uiResUtils::sharedResUtils() {
@@ -71,6 +73,12 @@ void uiResUtils::adjustPixelPath(float width, float height) {
   const float aspect = width / height;
   bool sameAspectFound = false;
   for (const PixelInfo& profile : m_pixelInfos) {
+    // A profile without a size gives no scale (a division by zero).
+    if (!(profile.width > 0 && profile.height > 0)) {
+      engine::log("screen fix: profile (%f, %f) skipped, its size is not positive", profile.width,
+                  profile.height);
+      continue;
+    }
     if (profile.width == width && profile.height == height) {
       copyPixeInfo(profile, m_pixelInfo);
       m_pixelInfo.scale = 1;
@@ -133,13 +141,15 @@ bool uiResUtils::loadConfig(const char* path) {
   unsigned long size = 0;
   unsigned char* data =
       path ? engine::FileUtils::getInstance()->getFileData(path, "rb", &size) : nullptr;
+  const bool read = data != nullptr;
   TiXmlDocument document;
-  if (data != nullptr) {
-    document.Parse(reinterpret_cast<const char*>(data));
+  if (read) {
+    const std::string text = engine::xmlParserText(data, size);
     delete[] data;
+    document.Parse(text.c_str());
   }
   TiXmlElement* root = document.RootElement();
-  if (data == nullptr || document.Error() || root == nullptr) {
+  if (!read || document.Error() || root == nullptr) {
     engine::log("@@@@@@@@@@@@@@@@@@@@@@@@ Load xml failed");
     return false;
   }

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "Classes/UE/Widget/xxtea/XXTEA.h"
-#include "engine/base/String.h"
 #include "engine/files/UserDefault.h"
 
 UserDefaultExt* UserDefaultExt::m_spUserDefaultExt = nullptr;
@@ -30,8 +29,7 @@ UserDefaultExt* UserDefaultExt::sharedUserDefault() {
 
 void UserDefaultExt::setStringForKey(const char* key, const std::string& value) {
   if (key == nullptr) return;
-  engine::String* cipher = XXTEA::XXTEA_encrypt(value.c_str(), key);
-  engine::UserDefault::getInstance()->setStringForKey(key, cipher->getString());
+  engine::UserDefault::getInstance()->setStringForKey(key, XXTEA::encrypt(value, key));
 }
 
 void UserDefaultExt::setIntegerForKey(const char* key, int value) {
@@ -55,7 +53,7 @@ bool UserDefaultExt::readPlain(const char* key, std::string* plain) {
   if (key == nullptr) return false;
   std::string stored = engine::UserDefault::getInstance()->getStringForKey(key, "");
   if (stored.empty()) return false;
-  *plain = XXTEA::XXTEA_decrypt(stored.c_str(), key)->getString();
+  XXTEA::decrypt(stored, key, plain);  // a text that does not decipher reads as empty
   return true;
 }
 

@@ -3,7 +3,8 @@
 #include <string>
 
 // The scripts' settings store: every value is kept in the engine's user-default store as the
-// string cipher's text of the value under the setting's own key (see XXTEA).
+// string cipher's text of the value under the setting's own key (see XXTEA). Values keep every
+// byte, zero bytes included.
 class UserDefaultExt {
  public:
   static UserDefaultExt* sharedUserDefault();

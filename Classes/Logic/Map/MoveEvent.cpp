@@ -27,10 +27,34 @@ void pushEventTable(lua_State* L, const char* name, int x, int y, float angle) {
   lua_setfield(L, -2, "angle");
 }
 
+// A new handler id for the function of handler (0 for none).
+int copyHandler(int handler) {
+  if (handler == 0) return 0;
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  if (!engine::LuaEngine::pushFunctionByHandler(L, handler)) return 0;
+  int copy = engine::LuaEngine::registerHandler(L, -1);
+  lua_pop(L, 1);
+  return copy;
+}
+
 }  // namespace
+
+MoveEvent::MoveEvent(const MoveEvent& other) : m_scriptHandler(copyHandler(other.m_scriptHandler)) {}
+
+MoveEvent& MoveEvent::operator=(const MoveEvent& other) {
+  if (this != &other) setScriptHander(copyHandler(other.m_scriptHandler));
+  return *this;
+}
 
 MoveEvent::~MoveEvent() {
   for (Map* map : m_maps) map->m_moveEvent = nullptr;
+  if (m_scriptHandler != 0) engine::LuaEngine::releaseHandler(m_scriptHandler);
+}
+
+void MoveEvent::setScriptHander(int handler) {
+  if (handler == m_scriptHandler) return;
+  if (m_scriptHandler != 0) engine::LuaEngine::releaseHandler(m_scriptHandler);
+  m_scriptHandler = handler;
 }
 
 void MoveEvent::livingMove(int x, int y, float angle, int moveStep) {

@@ -18,12 +18,10 @@ namespace event {
 class MoveEvent {
  public:
   MoveEvent() = default;
-  // Copies the script function, not the maps that name the original.
-  MoveEvent(const MoveEvent& other) : m_scriptHandler(other.m_scriptHandler) {}
-  MoveEvent& operator=(const MoveEvent& other) {
-    m_scriptHandler = other.m_scriptHandler;
-    return *this;
-  }
+  // Copies the script function (under a handler id of its own), not the maps that name the
+  // original.
+  MoveEvent(const MoveEvent& other);
+  MoveEvent& operator=(const MoveEvent& other);
 
   // Calls the script function with {event = "move", x, y, angle, moveStep}, also when no
   // function is set (handler 0).
@@ -32,7 +30,9 @@ class MoveEvent {
   virtual void fallDown(int x, int y, float angle, int fallCount);
   virtual ~MoveEvent();
 
-  void setScriptHander(int handler) { m_scriptHandler = handler; }
+  // The receiver owns the handler id: a new one releases the one it replaces, and the
+  // receiver releases its own when it goes.
+  void setScriptHander(int handler);
   int getScriptHander() const { return m_scriptHandler; }
 
  private:

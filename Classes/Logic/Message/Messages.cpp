@@ -5,7 +5,6 @@
 #include <typeindex>
 #include <typeinfo>
 
-#include "Classes/Logic/Message/TimeActionMessage.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"

@@ -76,7 +76,7 @@ class NpcTimeLineActivate : public BaseMessage {
   void addTimeLine(int id);
 
   engine::Array* m_timeLines;
-  bool m_activateAll = false;
+  bool m_activateAll = true;
 };
 
 }  // namespace message

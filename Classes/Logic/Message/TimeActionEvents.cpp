@@ -192,7 +192,12 @@ void TimeActionMessage::updatePlayerInfo(Living* living) {
 }
 
 void TimeActionMessage::sendMsg(BaseMessage* message) {
-  if (m_center != nullptr) m_center->msgToClinet(message);
+  if (m_center == nullptr) {
+    // the message stays with whoever handed it over
+    engine::log("TimeActionMessage::sendMsg: no message center, nothing sent");
+    return;
+  }
+  m_center->msgToClinet(message);
 }
 
 void TimeActionMessage::UsePropsStatusMsg(Living* living, int propId, std::vector<int>* list) {

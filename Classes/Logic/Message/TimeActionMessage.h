@@ -5,16 +5,13 @@
 #include <vector>
 
 #include "Classes/Logic/Message/IAction.h"
+#include "Classes/Logic/Message/TimeLineMessage.h"
 
 namespace zef {
 namespace logic {
 
 class MessageCenter;
 class Monster;
-
-namespace message {
-class TimeLineMessage;
-}
 
 // The timeline recorder: while a shot, an AI turn or a monster turn is simulated, every
 // reported event becomes a message stamped with the frame counter in the current line; the
@@ -25,7 +22,7 @@ class TimeLineMessage;
 // current line until a new line starts, and its new holder may destroy it: the line then tells
 // the recorder, which records into a new line from then on. A line that was never handed over
 // is destroyed with its messages when a new line starts or the recorder goes.
-class TimeActionMessage : public IAction {
+class TimeActionMessage : public IAction, private message::LineRecorder {
  public:
   explicit TimeActionMessage(MessageCenter* center);
   ~TimeActionMessage() override;
@@ -118,9 +115,8 @@ class TimeActionMessage : public IAction {
   void setMessageCenter(MessageCenter* center) { m_center = center; }
 
  private:
-  friend class message::TimeLineMessage;
-  // Called by a line that is being destroyed.
-  void lineDestroyed(message::TimeLineMessage* line);
+  // LineRecorder: called by a line that is being destroyed.
+  void lineDestroyed(message::TimeLineMessage* line) override;
   // Makes a new current line; the previous one is released or let go (see the class comment).
   void startLine(unsigned int type);
   void letGoOfLine();

@@ -11,6 +11,17 @@ class TimeActionMessage;
 
 namespace message {
 
+class TimeLineMessage;
+
+// Told when a line it records into is destroyed (the timeline recorder).
+class LineRecorder {
+ public:
+  virtual void lineDestroyed(TimeLineMessage* line) = 0;
+
+ protected:
+  ~LineRecorder() = default;
+};
+
 // A recorded turn: a header message (type TIMELINE, or the type its line was started with) and
 // the messages of the turn in time-stamp order. The line only points to its messages:
 // destroying it frees the list, never the listed messages.
@@ -34,7 +45,7 @@ class TimeLineMessage : public BaseMessage {
  private:
   friend class zef::logic::TimeActionMessage;
   // The recorder whose current line this is; told when the line is destroyed.
-  TimeActionMessage* m_recorder = nullptr;
+  LineRecorder* m_recorder = nullptr;
 };
 
 }  // namespace message

@@ -17,6 +17,13 @@ app.m_selectMapID = 7.9
 checkEquals(app.m_selectMapID, 7, "numbers are truncated")
 app.m_gameType = -21.5
 checkEquals(app.m_gameType, -21, "toward zero")
+app.m_selectMapID = 4294967297
+checkEquals(app.m_selectMapID, 1, "the low 32 bits")
+app.m_selectMapID = 0/0
+checkEquals(app.m_selectMapID, 0, "NaN")
+app.m_selectMapID = -2.9
+checkEquals(app.m_selectMapID, -2, "negative toward zero")
+app.m_selectMapID = -1
 app.m_isOnlineGame = true
 checkEquals(AppHelper:sharedAppHelper().m_isOnlineGame, true, "booleans stay booleans")
 app.m_isOnlineGame = false
@@ -55,16 +62,17 @@ check(keypad == CGameKeypad:getInstance(), "one keypad")
 check(tolua.type(keypad) == "CGameKeypad")
 keypad:setKeyBackScriptHandler(function() return 0 end)
 keypad:setKeyMenuScriptHandler(function() end)
-keypad:setKeyBackScriptHandler(nil)
+checkError(function() keypad:setKeyBackScriptHandler(nil) end,
+           "argument #2 is 'nil'; 'value' expected.", "a handler cannot be cleared with nil")
 keypad:unregisterWithKeypadDispatcher()
 
 -- Local notifications: the day window in UTC, the rebuild calls the script, items by id.
-checkEquals(PushItem.REPEAT_NONE, 0)
-checkEquals(PushItem.REPEAT_MINUTE, 1)
-checkEquals(PushItem.REPEAT_HOUR, 2)
-checkEquals(PushItem.REPEAT_DAY, 3)
-checkEquals(PushItem.REPEAT_WEEK, 4)
-local push = LocalPushHelper:getInstance()
+checkEquals(Kestro.PushItem.REPEAT_NONE, 0)
+checkEquals(Kestro.PushItem.REPEAT_MINUTE, 1)
+checkEquals(Kestro.PushItem.REPEAT_HOUR, 2)
+checkEquals(Kestro.PushItem.REPEAT_DAY, 3)
+checkEquals(Kestro.PushItem.REPEAT_WEEK, 4)
+local push = Kestro.LocalPushHelper:getInstance()
 checkEquals(push:getIsOpenLocalPush(), true)
 checkEquals(push:getIsEnterForeground(), true)
 local day = 1798243200  -- 2026-12-26 00:00:00 UTC
@@ -79,8 +87,8 @@ checkEquals(push:checkTime(day + 36000), false)
 local rebuilds = 0
 function __CPPCALL__addAllLocalPushNotifications()
   rebuilds = rebuilds + 1
-  local helper = LocalPushHelper:getInstance()
-  helper:addItem(2, "战斗", "体力已满", day + 30000, true, PushItem.REPEAT_DAY)
+  local helper = Kestro.LocalPushHelper:getInstance()
+  helper:addItem(2, "战斗", "体力已满", day + 30000, true, Kestro.PushItem.REPEAT_DAY)
   helper:addItem(1, "a", "b", day + 50000)
 end
 push:start()
@@ -92,15 +100,15 @@ push:setIsEnterForeground(false)
 checkEquals(push:getIsEnterForeground(), false)
 push:setIsEnterForeground(true)
 
-LocalPushHelper:destroyInstance()
-local fresh = LocalPushHelper:getInstance()
+Kestro.LocalPushHelper:destroyInstance()
+local fresh = Kestro.LocalPushHelper:getInstance()
 checkEquals(fresh:getIsOpenLocalPush(), true, "a new singleton after destroyInstance")
-local own = LocalPushHelper:new()
+local own = Kestro.LocalPushHelper:new()
 checkEquals(own:checkTime(day + 36000), true, "a separate instance with the starting window")
 own:delete()
 checkError(function() own:getIsOpenLocalPush() end, "invalid 'self'")
 do
-  local collected = LocalPushHelper:new_local()
+  local collected = Kestro.LocalPushHelper:new_local()
   collected:addItem(1, "x", "y", 1)
 end
 collectgarbage()

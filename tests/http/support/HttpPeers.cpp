@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -158,8 +159,13 @@ Nginx::Nginx(long slowRate) {
   conf << "}\n";
   writeFile(d + "/nginx.conf", conf.str());
 
+  const pid_t parent = getpid();
   pid_t pid = fork();
   if (pid == 0) {
+    // The server ends with the test process, even when the test crashes: an orphan would hold
+    // the test runner's output open, and the run would never end.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
     std::string prefix = d + "/";
     std::string confPath = d + "/nginx.conf";
     execl("/usr/sbin/nginx", "nginx", "-p", prefix.c_str(), "-c", confPath.c_str(), static_cast<char*>(nullptr));

@@ -11,7 +11,7 @@ class BindingProbe : public engine::Node {
  public:
   static BindingProbe* create();
 
-  // ScriptHandler: Lua passes a function, native code receives a handler id (0 for nil).
+  // ScriptHandler: Lua passes a function (nil is refused), native code receives a handler id.
   void setHandler(int handler) { m_handler = handler; }
   int getHandler() const { return m_handler; }
   int getHandlerFunction() const { return m_handler; }
@@ -36,9 +36,10 @@ class BindingProbe : public engine::Node {
 struct ProbeValue {
   ProbeValue() { ++s_live; }
   explicit ProbeValue(int v) : value(v) { ++s_live; }
-  ProbeValue(const ProbeValue& other) : value(other.value) { ++s_live; }
+  ProbeValue(const ProbeValue& other) : value(other.value), count(other.count) { ++s_live; }
   ~ProbeValue() { --s_live; }
   int value = 0;
+  unsigned int count = 0;
   static int liveCount() { return s_live; }
   static int s_live;
 };

@@ -9,29 +9,50 @@
 
 namespace {
 
-std::string cipherKey(const char* key) { return std::string(key != nullptr ? key : "") + engine::settings::settingsSuffix(); }
+std::string cipherKey(const std::string& key) { return key + engine::settings::settingsSuffix(); }
 
 }  // namespace
 
-engine::String* XXTEA::XXTEA_encrypt(const char* text, const char* key) {
-  std::string k = cipherKey(key);
-  const char* plain = text != nullptr ? text : "";
+std::string XXTEA::encrypt(const std::string& text, const std::string& key) {
+  const std::string k = cipherKey(key);
   size_t length = 0;
-  unsigned char* cipher = xxtea_encrypt(reinterpret_cast<const unsigned char*>(plain), std::strlen(plain),
-                                        reinterpret_cast<const unsigned char*>(k.c_str()), std::strlen(k.c_str()), &length);
+  unsigned char* cipher = xxtea_encrypt(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                                        reinterpret_cast<const unsigned char*>(k.data()), k.size(), &length);
   std::string encoded = base64_encode(cipher, length);
   delete[] cipher;
-  return engine::String::create(encoded);
+  return encoded;
+}
+
+bool XXTEA::decrypt(const std::string& text, const std::string& key, std::string* plain) {
+  const std::string k = cipherKey(key);
+  const std::string bytes = base64_decode(text);
+  size_t length = 0;
+  unsigned char* result = xxtea_decrypt(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                        reinterpret_cast<const unsigned char*>(k.data()), k.size(), &length);
+  plain->clear();
+  if (result == nullptr) return false;
+  plain->assign(reinterpret_cast<const char*>(result), length);
+  delete[] result;
+  return true;
+}
+
+engine::String* XXTEA::XXTEA_encrypt(const std::string& text, const std::string& key) {
+  return engine::String::create(encrypt(text, key));
+}
+
+engine::String* XXTEA::XXTEA_decrypt(const std::string& text, const std::string& key) {
+  std::string plain;
+  decrypt(text, key, &plain);
+  return engine::String::create(plain);
+}
+
+engine::String* XXTEA::XXTEA_encrypt(const char* text, const char* key) {
+  return XXTEA_encrypt(std::string(text != nullptr ? text : ""), std::string(key != nullptr ? key : ""));
 }
 
 engine::String* XXTEA::XXTEA_decrypt(const char* text, const char* key) {
-  std::string k = cipherKey(key);
-  std::string bytes = base64_decode(text != nullptr ? text : "");
-  size_t length = 0;
-  unsigned char* plain = xxtea_decrypt(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                                       reinterpret_cast<const unsigned char*>(k.c_str()), std::strlen(k.c_str()), &length);
-  if (plain == nullptr) return engine::String::create("");
-  std::string result(reinterpret_cast<const char*>(plain));
-  delete[] plain;
-  return engine::String::create(result);
+  std::string plain;
+  decrypt(text != nullptr ? text : "", key != nullptr ? key : "", &plain);
+  // the text form ends at the first zero byte
+  return engine::String::create(std::string(plain.c_str()));
 }

@@ -1,0 +1,47 @@
+#include "Classes/Bindings/BindingSupport.h"
+
+#include "Classes/Logic/Map/MoveEvent.h"
+#include "Classes/Logic/Message/TimeActionMessage.h"
+#include "engine/log/Log.h"
+#include "engine/lua/LuaEngine.h"
+#include "engine/lua/ToluaObjectMaps.h"
+
+namespace velmor {
+
+void pushInnerValue(lua_State* L, engine::Ref* owner, void* inner, const char* type) {
+  engine::toluaPushUsertype(L, inner, type);
+  if (owner == nullptr || !lua_isuserdata(L, -1)) return;
+  if (owner->getScriptID() == 0) {
+    // the owner gets its script value, whose emptying also empties this one
+    engine::LuaEngine::pushObject(L, owner, "Ref");
+    lua_pop(L, 1);
+  }
+  engine::toluaAddDependent(L, owner->getScriptID(), inner, -1);
+}
+
+}  // namespace velmor
+
+namespace engine {
+
+void toluaDelete(lua_State* L, zef::logic::event::MoveEvent* event) {
+  if (event == nullptr) return;
+  if (dynamic_cast<Ref*>(event) != nullptr) {
+    log("MoveEvent: the move-event part of an object is not deleted on its own");
+    return;
+  }
+  toluaForget(L, event);
+  delete event;
+}
+
+void toluaDelete(lua_State* L, zef::logic::TimeActionMessage* recorder) {
+  if (recorder == nullptr) return;
+  // the value being deleted is self (delete) or the collected value (collectors)
+  if (lua_gettop(L) >= 1 && toluaIsDependent(L, 1)) {
+    log("TimeActionMessage: a game's recorder is not deleted on its own");
+    return;
+  }
+  toluaForget(L, recorder);
+  delete recorder;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+// What the game module's generated glue needs beyond the shared conventions (ToluaSupport.h),
+// put first in the glue by the game module's hook file (velmor_hooks.lua):
+// - values that point into another object: embedded fields, secondary base parts and the
+//   reporting interfaces a game owns are pushed with VELMOR_PUSH_INNER (in a function whose
+//   object is `self`) and emptied when that object is destroyed;
+// - delete of the parts that belong to another object leaves them to it;
+// - tolua_notnil pointer parameters and FixedText fields (see the hook file).
+
+#include <string>
+#include <type_traits>
+
+#include "engine/base/Ref.h"
+#include "engine/bindings/ToluaSupport.h"
+
+namespace zef {
+namespace logic {
+class TimeActionMessage;
+namespace event {
+class MoveEvent;
+}
+}  // namespace logic
+}  // namespace zef
+
+namespace engine {
+
+// delete of a walk receiver: one that is the move-event part of an engine object (a fighter's
+// __logic__event__MoveEvent__) belongs to that object and is left alone, with a log; any other
+// goes as with every class.
+void toluaDelete(lua_State* L, zef::logic::event::MoveEvent* event);
+// delete of a recorder: the one a game owns (reached through getTimeAction) is left alone, with
+// a log; one the script made goes.
+void toluaDelete(lua_State* L, zef::logic::TimeActionMessage* recorder);
+
+}  // namespace engine
+
+namespace velmor {
+
+// Pushes inner (a part of owner) as a plain value of the type, emptied when owner is destroyed.
+void pushInnerValue(lua_State* L, engine::Ref* owner, void* inner, const char* type);
+
+template <class Owner>
+inline void pushInner(lua_State* L, Owner* owner, void* inner, const char* type) {
+  if constexpr (std::is_base_of<engine::Ref, Owner>::value) {
+    pushInnerValue(L, static_cast<engine::Ref*>(owner), inner, type);
+  } else {
+    engine::toluaPushUsertype(L, inner, type);
+  }
+}
+
+}  // namespace velmor
+
+// Marks a pointer parameter that must not be nil (the hook adds the check).
+#define tolua_notnil
+
+// Fixed texts: strings the program sets, read nil when empty.
+using FixedText = std::string;
+inline void tolua_pushfixedtext(lua_State* L, const std::string& text) {
+  if (text.empty()) {
+    lua_pushnil(L);
+  } else {
+    lua_pushlstring(L, text.data(), text.size());
+  }
+}
+// Scripts cannot set them: an assignment fails the variable check ("read-only" expected)
+// instead of hiding the field behind a value of the script's own.
+inline int tolua_isfixedtext(lua_State* L, int lo, int def, tolua_Error* err) {
+  (void)L;
+  (void)def;
+  err->index = lo;
+  err->array = 0;
+  err->type = "read-only";
+  return 0;
+}
+inline std::string tolua_tofixedtext(lua_State* L, int lo, int def) {
+  (void)L;
+  (void)lo;
+  (void)def;
+  return std::string();
+}
+
+#define VELMOR_PUSH_INNER(L, inner, type) velmor::pushInner(L, self, inner, type)

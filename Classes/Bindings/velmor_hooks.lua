@@ -1,0 +1,94 @@
+-- The game module's hook file: the project's shared conventions (engine/bindings/tolua_hooks.lua)
+-- and what only the game module does:
+-- - a null self of a battle class (the classes between the "bare null-self" marks of Velmor.pkg)
+--   raises exactly "invalid 'self' in function " in every function, variable and delete; the
+--   module's other classes and the engine module keep tolua++'s texts, which name the function
+--   or variable;
+-- - a class pointer parameter marked tolua_notnil refuses nil (expected "value") and reaches
+--   the operation as a pointer: for operations that would dereference it;
+-- - fixed texts (FixedText) read nil when empty and refuse assignments;
+-- - a value that points into another object (an embedded field, a secondary base part, a
+--   reporting interface a game owns) is emptied when that object is destroyed
+--   (VELMOR_PUSH_INNER, BindingSupport.h).
+dofile('../../engine/bindings/tolua_hooks.lua')
+
+_basic['FixedText'] = 'fixedtext'
+_basic_ctype.fixedtext = 'const std::string&'
+
+local base_outchecktype = classDeclaration.outchecktype
+function classDeclaration:outchecktype(narg)
+  local check = base_outchecktype(self, narg)
+  if string.find(self.mod or '', 'tolua_notnil') then
+    return '(tolua_isvaluenil(tolua_S,' .. narg .. ',&tolua_err) || ' .. check .. ')'
+  end
+  return check
+end
+
+-- The battle classes: every class declared between the marks, read from the whole text once
+-- the package files are in (comments are still there then).
+local bare_self_classes = {}
+function preprocess_hook(package)
+  local region = string.match(package.code, "// bare null%-self begin\n(.-)// bare null%-self end")
+  if not region then error("Velmor.pkg: the bare null-self marks are missing") end
+  for name in string.gmatch(region, "class%s+([%w_]+)") do bare_self_classes[name] = true end
+end
+
+local current_variable, current_function
+
+local function in_battle_class()
+  local member = current_function or current_variable
+  local class = member and member.parent
+  return class and class.classtype == 'class' and bare_self_classes[class.lname] or false
+end
+
+local base_output_error_hook = output_error_hook
+function output_error_hook(format, a, b, c)
+  if string.find(format, "^invalid 'self'") and in_battle_class() then
+    return "invalid 'self' in function "
+  end
+  return base_output_error_hook(format, a, b, c)
+end
+
+-- Pointer results that point into self: "class::luaName".
+local inner_results = {
+  ['AbstractGame::getAction'] = true,
+  ['AbstractGame::getTimeAction'] = true,
+}
+
+local base_variable_supcode = classVariable.supcode
+function classVariable:supcode(a, b)
+  local outer = current_variable
+  current_variable = self
+  base_variable_supcode(self, a, b)
+  current_variable = outer
+end
+
+local base_function_supcode = classFunction.supcode
+function classFunction:supcode(a, b)
+  local outer = current_function
+  current_function = self
+  base_function_supcode(self, a, b)
+  current_function = outer
+end
+
+local shared_get_push_function = get_push_function
+function get_push_function(t)
+  local f = shared_get_push_function(t)
+  if f ~= 'engine::toluaPushUsertype' then return f end
+  local v = current_variable
+  if v and v.parent and v.parent.type and not v.static and
+     (v.ptr == '' or v.ptr == '&' or string.find(v.mod or '', 'tolua_inherits')) then
+    return 'VELMOR_PUSH_INNER'
+  end
+  local fn = current_function
+  if fn and fn.parent and fn.parent.type and inner_results[fn.parent.type .. '::' .. fn.lname] then
+    return 'VELMOR_PUSH_INNER'
+  end
+  return f
+end
+
+local shared_pre_output_hook = pre_output_hook
+function pre_output_hook(package)
+  shared_pre_output_hook(package)
+  output('#include "Classes/Bindings/BindingSupport.h"\n')
+end

@@ -1,0 +1,202 @@
+// Battle messages and games filled from the scripts, checked natively: what the adders and
+// container copies leave in the records, and the objects a script value outlives or is
+// outlived by.
+
+#include "BindingTestSupport.h"
+
+#include <list>
+
+#include "Classes/Logic/Game/PVPGame.h"
+#include "Classes/Logic/Message/MessageCenter.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/scene/Node.h"
+
+namespace bindingtest {
+namespace {
+
+using namespace zef::logic::message;
+
+class MessageBindingTest : public BindingTest {
+ protected:
+  template <class T>
+  T* global(const char* name) {
+    lua_getglobal(L, name);
+    auto* object = static_cast<T*>(tolua_tousertype(L, -1, nullptr));
+    lua_pop(L, 1);
+    return object;
+  }
+};
+
+TEST_F(MessageBindingTest, AddersKeepOrderDuplicatesAndTheLastValue) {
+  lua(R"lua(
+    team = ShowTwoTeamMessage:create()
+    team:addShowPlayerId(3) team:addShowPlayerId(1.9) team:addShowPlayerId(3)
+    copy = ShowTwoTeamMessage:create()
+    copy.m_vecShowPlayerId = team.m_vecShowPlayerId
+    team:addShowPlayerId(8)                 -- the copy has its own elements
+    hit = NpcAttackedMessage:create()
+    hit:attackLivingAdd(4) hit:attackLivingAdd(-5.9)
+    hit:damagesAdd(30) hit:isCritsgAdd(1) hit:isNPCsAdd(0)
+    blood = BloodEffect:create()
+    blood:addEffect(7, 30) blood:addEffect(7, -12) blood:addEffect(8, 1)
+    names = OpeningAnimation:create()
+    names:addName("a") names:addName("b") names:addName("a") names:addName(nil)
+    activate = NpcTimeLineActivate:create()
+    activate:addTimeLine(5) activate:addTimeLine(5)
+    box = UpdateBoxInfo:create()
+    first, second = engine.Node:create(), engine.Node:create()
+    box:addBoxNode(first) box:addBoxNode(second)
+    npc = CreateNPCMessage:create()
+    npc:addAction("walk") npc:addAction("walk") npc:setName("Boss")
+    line = TimeLineMessage:create()
+    for _, stamp in ipairs({5, 3, 4}) do
+      local m = BaseMessage:create() m.m_TimesTamp = stamp line:add(m)
+    end
+    shared = TimeLineMessage:create()
+    shared.m_MessageList = line.m_MessageList
+    npc:setAfterBorn(shared)
+  )lua");
+  EXPECT_EQ(global<ShowTwoTeamMessage>("team")->m_vecShowPlayerId, (std::vector<int>{3, 1, 3, 8}));
+  EXPECT_EQ(global<ShowTwoTeamMessage>("copy")->m_vecShowPlayerId, (std::vector<int>{3, 1, 3}));
+  auto* hit = global<NpcAttackedMessage>("hit");
+  EXPECT_EQ(hit->m_attackLivings, (std::list<int>{4, -5}));
+  EXPECT_EQ(hit->m_damages, (std::list<int>{30}));
+  EXPECT_EQ(hit->m_isCrits, (std::list<int>{1}));
+  EXPECT_EQ(hit->m_isNPCs, (std::list<int>{0}));
+  auto* blood = global<BloodEffect>("blood");
+  ASSERT_EQ(blood->m_effects->count(), 2u);
+  EXPECT_EQ(static_cast<engine::Integer*>(blood->m_effects->objectForKey(7))->getValue(), -12);
+  auto* names = global<OpeningAnimation>("names");
+  ASSERT_EQ(names->m_names->count(), 4u);
+  const char* expected[] = {"a", "b", "a", ""};
+  for (unsigned i = 0; i < 4; ++i) {
+    EXPECT_EQ(static_cast<engine::String*>(names->m_names->objectAtIndex(i))->getString(), expected[i]);
+  }
+  EXPECT_EQ(global<NpcTimeLineActivate>("activate")->m_timeLines->count(), 2u);
+  EXPECT_EQ(global<UpdateBoxInfo>("box")->m_boxNode, global<engine::Node>("second"));
+  auto* npc = global<CreateNPCMessage>("npc");
+  EXPECT_EQ(npc->m_actions, (std::list<std::string>{"walk", "walk"}));
+  EXPECT_EQ(npc->m_name, "Boss");
+  auto* line = global<TimeLineMessage>("line");
+  auto* shared = global<TimeLineMessage>("shared");
+  EXPECT_EQ(npc->m_afterBorn, shared);
+  std::vector<int> stamps;
+  for (BaseMessage* m : line->m_MessageList) stamps.push_back(m->m_TimesTamp);
+  EXPECT_EQ(stamps, (std::vector<int>{5, 3, 4}));  // kept: add does not sort
+  EXPECT_EQ(shared->m_MessageList, line->m_MessageList);  // the same records
+  // the records a script made are the test's to free: each listed record once
+  msgtest::freeLine(line);
+  shared->m_MessageList.clear();
+  for (const char* name : {"team", "copy", "hit", "blood", "names", "activate", "box", "npc", "shared"}) {
+    global<BaseMessage>(name)->release();
+  }
+  engine::AutoreleasePool::getInstance()->clear();
+}
+
+TEST_F(MessageBindingTest, AGameCollectedWhileItsDictionaryHoldsAFighterLeavesTheFighter) {
+  auto* fighter = new RecordingFighter(9, 1, 1);
+  setGlobal("fighter", fighter, "zef::Living");
+  lua(R"lua(
+    local game = PVPGame()
+    game:allPlayerAddPlayer(fighter)
+    local other = PVPGame:new_local()
+    other:allPlayerAddPlayer(fighter)
+    fighter:release()  -- the games' dictionaries are its holders now
+    held = game:getALLPlayer()
+    checkEquals(held:objectForIntKey(9), fighter)
+    game, other = nil, nil
+    collectgarbage() collectgarbage()
+    -- both games went with their dictionaries; the last holder let the fighter go
+    checkError(function() return held:count() end, "invalid 'self'")
+    checkError(function() fighter:getId() end, "invalid 'self' in function ")
+  )lua");
+}
+
+TEST_F(MessageBindingTest, GameAndInterfaceOperationsOnARealFighter) {
+  auto* first = new RecordingFighter(5, 12, 34);
+  auto* second = new RecordingFighter(5, 1, 1);
+  first->setDirection(true);
+  setGlobal("first", first, "zef::Living");
+  setGlobal("second", second, "zef::Living");
+  lua(R"lua(
+    local center = MessageCenter:create()
+    game = PVPGame()
+    game:setMessageCenter(center)
+    game:initGame(nil)
+    game:allPlayerAddPlayer(first)
+    game:allPlayerAddPlayer(second)
+    local all = game:getALLPlayer()
+    checkEquals(all:count(), 1)
+    checkEquals(all:objectForIntKey(5), second)
+    -- the immediate interface builds a fall record it does not send
+    fall = game:getAction():fallDownAndGameOver(first, 6)
+    checkEquals(tolua.type(fall), "FallMessage")
+    checkEquals(fall.m_MessageSenderID, 5)
+    checkEquals(fall.m_NewPoint.x .. "," .. fall.m_NewPoint.y, "12,34")
+    checkEquals(fall.m_IsRight, true)
+    if fall.m_msg then tolua.cast(fall.m_msg, "TokenMessage"):delete() end
+    tolua.cast(fall, "TokenMessage"):delete()
+    game = nil
+    collectgarbage() collectgarbage()
+    center:delete()
+  )lua");
+  EXPECT_EQ(eventCount(), 0);
+  first->release();
+  second->release();
+}
+
+TEST_F(MessageBindingTest, AGameValueCollectedWhileNativeCodeRetainsTheGame) {
+  auto* center = zef::logic::MessageCenter::create();
+  setGlobal("center", center, "MessageCenter");
+  lua(R"lua(
+    game = PVPGame()
+    game:setMessageCenter(center)
+    game:initGame(nil)
+    action = game:getAction()
+  )lua");
+  auto* game = global<zef::PVPGame>("game");
+  ASSERT_NE(game, nullptr);
+  game->retain();  // a holder of the native side
+  lua("game = nil collectgarbage() collectgarbage() action:die(4)");
+  EXPECT_EQ(game->retainCount(), 1u);
+  EXPECT_EQ(eventCount(), 1);  // the death went out through the game's interface
+  releaseSentMessages();
+  game->release();  // the interfaces go with the game, and their values with them
+  lua(R"lua(
+    checkError(function() action:die(4) end, "invalid 'self' in function ")
+    center:delete()
+    checkError(function() center:setGame(nil) end, "invalid 'self' in function ")
+  )lua");
+}
+
+TEST_F(MessageBindingTest, TheOpenerOfARequireRegistersTheModule) {
+  lua_State* fresh = luaL_newstate();
+  luaL_openlibs(fresh);
+  lua_pushcfunction(fresh, luaopen_Velmor);
+  lua_setfield(fresh, LUA_GLOBALSINDEX, "openVelmor");
+  EXPECT_EQ(luaL_dostring(fresh, "openVelmor() return zef.logic.ai.kMoveFalse + BaseMessage.TIMELINE"), 0)
+      << lua_tostring(fresh, -1);
+  EXPECT_EQ(lua_tonumber(fresh, -1), 10);
+  lua_close(fresh);
+}
+
+TEST_F(MessageBindingTest, CollectorsOfEveryCollectedClassFreeOnce) {
+  lua(R"lua(
+    for i = 1, 50 do
+      local values = {zef.Rectangle(1, 2, 3, 4), zef.logic.event.MoveEvent(), MessageCenter(),
+        PVEGame(), PVPGame(), zef.logic.TimeActionMessage(nil), NPCTimeWaitMessage(),
+        zef.Rectangle:new_local(), zef.logic.event.MoveEvent:new_local()}
+      local token = TokenMessage:create() token:delete()
+      local info = UpdatePlayerInfoMessage:create() info:delete()
+      local center = MessageCenter:new() center:delete()
+      local event = zef.logic.event.MoveEvent:new() event:setScriptHander(function() end) event:delete()
+    end
+    collectgarbage() collectgarbage()
+  )lua");
+}
+
+}  // namespace
+}  // namespace bindingtest

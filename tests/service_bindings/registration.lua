@@ -1,0 +1,181 @@
+-- The registration sequence of the generated open function (arg[1], tolua_Velmor.cpp): per
+-- service class its native type name, base, collector and the number of tolua_function,
+-- tolua_variable and tolua_constant calls inside its table, and the order of the classes and of
+-- the namespace tables around them.
+
+local source = assert(arg[1], "usage: registration.lua tolua_Velmor.cpp")
+local file = assert(io.open(source, "rb"))
+local text = file:read("*a")
+file:close()
+local body = assert(text:match("TOLUA_API int tolua_Velmor_open %(lua_State%* tolua_S%)\n(.-)\n}\n"),
+                    "the open function")
+
+-- The sequence as a list of entries: {kind = "class", path, type, base, collector, counts},
+-- {kind = "module", path} for each opening of a namespace table, {kind = "constant", path, name}
+-- for constants outside a class.
+local entries = {}
+local stack = {}       -- names of the open tables (classes and namespaces), global excluded
+local classAt = {}     -- stack depth -> the class entry whose table is open there
+local pendingClass, pendingModule
+local skipping = false
+local function path(extra)
+  local parts = {}
+  for _, p in ipairs(stack) do parts[#parts + 1] = p end
+  if extra then parts[#parts + 1] = extra end
+  return table.concat(parts, ".")
+end
+for line in body:gmatch("[^\n]+") do
+  if line:match("^%s*#else") then
+    skipping = true
+  elseif line:match("^%s*#endif") then
+    skipping = false
+  elseif not skipping then
+    local name, typeName, base, collector = line:match('tolua_cclass%(tolua_S,"([^"]*)","([^"]*)","([^"]*)",([%w_]+)%)')
+    if name then
+      pendingClass = {kind = "class", path = path(name), type = typeName, base = base,
+                      collector = collector ~= "NULL", f = 0, v = 0, c = 0}
+      entries[#entries + 1] = pendingClass
+    end
+    local module = line:match('tolua_module%(tolua_S,"([^"]*)",')
+    if module then pendingModule = module end
+    local begin = line:match('tolua_beginmodule%(tolua_S,"([^"]*)"%)')
+    if begin then
+      stack[#stack + 1] = begin
+      if pendingClass and pendingClass.path == path() then
+        classAt[#stack] = pendingClass
+      else
+        classAt[#stack] = nil
+        entries[#entries + 1] = {kind = "module", path = path()}
+      end
+      pendingClass, pendingModule = nil, nil
+    end
+    if line:match("tolua_endmodule%(tolua_S%)") then
+      classAt[#stack] = nil
+      stack[#stack] = nil
+    end
+    local owner = classAt[#stack]
+    if line:match("^%s*tolua_function%(") then
+      assert(owner, "a function outside a class: " .. line)
+      owner.f = owner.f + 1
+    elseif line:match("^%s*tolua_variable%(") then
+      assert(owner, "a variable outside a class: " .. line)
+      owner.v = owner.v + 1
+    elseif line:match("^%s*tolua_constant%(") then
+      if owner then
+        owner.c = owner.c + 1
+      else
+        entries[#entries + 1] = {kind = "constant", path = path(line:match('tolua_constant%(tolua_S,"([^"]*)"'))}
+      end
+    end
+  end
+end
+check(#stack == 0, "every table is closed")
+
+-- The service classes of the module, in their order: Lua path, native type name, base type
+-- name, collector, functions, variables, constants (nil: not counted here).
+local expected = {
+  {"XClient", "XClient", "Ref", false, 9, 0, 0},
+  {"XDevice", "XDevice", "", false, 1, 0, 0},
+  {"zef.codec.MD5", "zef::codec::MD5", "", false, 6, 0, 0},
+  {"CBase64", "CBase64", "", true, 6, 0, 0},
+  {"HttpClient", "HttpClient", "Ref", false},
+  {"HttpRequest", "HttpRequest", "Ref", false, nil, nil, 3},
+  {"HttpResponse", "HttpResponse", "Ref", false},
+  {"XHttpRequest", "XHttpRequest", "HttpRequest", true, 14, 0, 0},
+  {"XHttpResponse", "XHttpResponse", "HttpResponse", false, 3, 0, 0},
+  {"XHttpClient", "XHttpClient", "Ref", false, 11, 0, 0},
+  {"XNetwork", "XNetwork", "", false, 4, 0, 0},
+  {"ThreadBase", "ThreadBase", "", true, 7, 0, 0},
+  {"qv.CQVCurl", "qv::CQVCurl", "Ref", true, 17, 0, 0},
+  {"AppHelper", "AppHelper", "", false, 12, 10, 0},
+  {"Bit", "Bit", "", false, 4, 0, 0},
+  {"UserDefaultExt", "UserDefaultExt", "", false, 17, 0, 0},
+  {"XXTEA", "XXTEA", "", false, 2, 0, 0},
+  {"CGameSoundSystem", "CGameSoundSystem", "", true, 10, 0, 0},
+  {"CGameKeypad", "CGameKeypad", "KeypadDelegate", false, 4, 0, 0},
+  {"ZipUncompress", "ZipUncompress", "", true, 9, 0, 0},
+  {"Kestro.PushItem", "Kestro::PushItem", "", false, 0, 0, 5},
+  {"Kestro.LocalPushHelper", "Kestro::LocalPushHelper", "", true, 14, 0, 0},
+  {"uiResUtils", "uiResUtils", "", false, 5, 0, 0},
+  {"FileUtilsAndroid", "FileUtilsAndroid", "FileUtils", false, 1, 0, 0},
+  {"PackageHelper", "PackageHelper", "Ref", false, 9, 0, 0},
+}
+local byPath = {}
+for i, e in ipairs(expected) do byPath[e[1]] = i end
+
+local classes, serviceAt = {}, {}
+for i, entry in ipairs(entries) do
+  if entry.kind == "class" then
+    classes[#classes + 1] = entry
+    if byPath[entry.path] then serviceAt[entry.path] = #classes end
+  end
+end
+
+-- each service class once, with its record and its counts
+for _, e in ipairs(expected) do
+  local at = serviceAt[e[1]]
+  check(at ~= nil, e[1] .. " is registered")
+  local c = classes[at]
+  checkEquals(c.type, e[2], e[1] .. ": native type name")
+  checkEquals(c.base, e[3], e[1] .. ": base")
+  checkEquals(c.collector, e[4], e[1] .. ": collector")
+  if e[5] then checkEquals(c.f, e[5], e[1] .. ": functions") end
+  if e[6] then checkEquals(c.v, e[6], e[1] .. ": variables") end
+  if e[7] then checkEquals(c.c, e[7], e[1] .. ": constants") end
+end
+
+-- the order: rows 1-13 first and together, then the battle classes, then the later service rows
+-- in their order with only other classes between them
+for i = 1, 13 do checkEquals(classes[i].path, expected[i][1], "class " .. i) end
+local last = 0
+for i, e in ipairs(expected) do
+  local at = serviceAt[e[1]]
+  check(at > last, e[1] .. " comes after " .. (expected[i - 1] or {"the start"})[1])
+  last = at
+end
+local battle = 0
+for i = 14, serviceAt.AppHelper - 1 do
+  if not byPath[classes[i].path] then battle = battle + 1 end
+end
+check(battle > 0, "the battle classes stand between the downloader and AppHelper")
+
+-- the network status constants, in the global table, just before XNetwork
+local constants = {}
+for i, entry in ipairs(entries) do
+  if entry.kind == "constant" and not entry.path:find(".", 1, true) then
+    constants[#constants + 1] = {path = entry.path, at = i}
+  end
+  if entry.kind == "class" and entry.path == "XNetwork" then
+    local names = {}
+    for k = i - 3, i - 1 do names[#names + 1] = entries[k].kind == "constant" and entries[k].path or "-" end
+    checkEquals(table.concat(names, " "),
+                "kNetworkStatusNotReachable kNetworkStatusReachableViaWiFi kNetworkStatusReachableViaWWAN",
+                "the status constants before XNetwork")
+  end
+end
+checkEquals(#constants, 3, "no other constants in the global table")
+
+-- zef.codec is opened a second time, with nothing in it, after the battle classes and before
+-- the avatars' place (before AppHelper)
+local codecOpenings = {}
+for i, entry in ipairs(entries) do
+  if entry.kind == "module" and entry.path == "zef.codec" then codecOpenings[#codecOpenings + 1] = i end
+end
+checkEquals(#codecOpenings, 2, "zef.codec is opened twice")
+local second = codecOpenings[2]
+for _, entry in ipairs(classes) do
+  check(entry.path == "zef.codec.MD5" or not entry.path:match("^zef%.codec%."), "zef.codec holds MD5 alone")
+end
+local appAt
+for i, entry in ipairs(entries) do
+  if entry.kind == "class" and entry.path == "AppHelper" then appAt = i end
+end
+check(second < appAt, "the second opening comes before AppHelper")
+for i = second, appAt - 1 do
+  check(entries[i].kind ~= "class" or not byPath[entries[i].path], "no service class between")
+end
+
+-- Kestro holds the notification classes and nothing global carries their names
+for _, entry in ipairs(classes) do
+  check(entry.path ~= "PushItem" and entry.path ~= "LocalPushHelper", "no global " .. entry.path)
+end
