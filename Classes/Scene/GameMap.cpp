@@ -112,6 +112,8 @@ void GameMap::dropEffects(engine::Array*& effects) {
   ENGINE_SAFE_RELEASE_NULL(effects);
 }
 
+zef::logic::GameLogicProtocol* GameMap::getGameLogicProtocol() { return m_GameLogicProtocol.get(); }
+
 void GameMap::setGameLogicProtocol(zef::logic::GameLogicProtocol* protocol) {
   m_GameLogicProtocol.reset(protocol);
 }

@@ -86,7 +86,7 @@ class GameMap : public engine::Layer {
   virtual unsigned int getNpcLineTimeOut() { return m_NpcLineTimeOut; }
   virtual void setNpcLineTimeOut(unsigned int seconds) { m_NpcLineTimeOut = seconds; }
   // Null once the protocol set here has been destroyed.
-  virtual zef::logic::GameLogicProtocol* getGameLogicProtocol() { return m_GameLogicProtocol.get(); }
+  virtual zef::logic::GameLogicProtocol* getGameLogicProtocol();
   virtual void setGameLogicProtocol(zef::logic::GameLogicProtocol* protocol);
   virtual GameBoard* getGameBoard() { return m_GameBoard; }
   virtual void setGameBoard(GameBoard* board) { m_GameBoard = board; }

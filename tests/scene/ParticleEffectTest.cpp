@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Classes/Scene/Effect/ParticleEffect.h"
+#include "Classes/Scene/GameMap.h"
 #include "Classes/Scene/Effect/WeaponParticle.h"
 #include "SceneRenderSupport.h"
 #include "engine/actions/MoveBy.h"
@@ -228,6 +229,24 @@ TEST_F(ParticleEffectTest, EmittersDrawAtTheirPointAndNothingOnceRemoved) {
   EXPECT_EQ(parent->getChildrenCount(), 0u);
   drawn = frame();
   EXPECT_TRUE(render_test::near(drawn.at(100, 70), Rgba{0, 0, 0, 255}, 2));
+}
+
+TEST_F(ParticleEffectTest, ALayersEffectsLeaveTheSceneWithIt) {
+  GameMap* layer = GameMap::create();
+  layer->retain();
+  ParticleEffectCache cache;
+  auto* waiting = new ParticleEffect();
+  auto* active = new ParticleEffect();
+  waiting->Init(parent, 3, cache);
+  active->Init(parent, 3, cache);
+  layer->getWaitingEffects()->addObject(waiting);
+  layer->getActiveEffects()->addObject(active);
+  waiting->release();
+  active->release();
+  ASSERT_EQ(parent->getChildrenCount(), 2u);
+  layer->release();
+  engine::AutoreleasePool::getInstance()->clear();  // the layer goes
+  EXPECT_EQ(parent->getChildrenCount(), 0u);  // no emitter left drawing for a gone effect
 }
 
 TEST_F(ParticleEffectTest, ThePresetAndTheBuiltInPicture) {
