@@ -19,6 +19,28 @@ void pushInnerValue(lua_State* L, engine::Ref* owner, void* inner, const char* t
   engine::toluaAddDependent(L, owner->getScriptID(), inner, -1);
 }
 
+void pushHeldValue(lua_State* L, void* inner, const char* type) {
+  engine::toluaPushUsertype(L, inner, type);
+  if (!lua_isuserdata(L, -1) || lua_gettop(L) < 2 || !lua_isuserdata(L, 1)) return;
+  // registry["velmor.heldBy"][inner value] = the record's value; weak keys, so the entry goes
+  // with the inner value and the record can be collected after it
+  lua_getfield(L, LUA_REGISTRYINDEX, "velmor.heldBy");
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushliteral(L, "k");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, LUA_REGISTRYINDEX, "velmor.heldBy");
+  }
+  lua_pushvalue(L, -2);
+  lua_pushvalue(L, 1);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+}
+
 }  // namespace velmor
 
 namespace engine {

@@ -40,12 +40,17 @@ namespace velmor {
 // Pushes inner (a part of owner) as a plain value of the type, emptied when owner is destroyed.
 void pushInnerValue(lua_State* L, engine::Ref* owner, void* inner, const char* type);
 
+// Pushes inner (a part of the record that is self, at stack index 1, of a getter) as a plain
+// value of the type that keeps the record's Lua value alive while it lives.
+void pushHeldValue(lua_State* L, void* inner, const char* type);
+
 template <class Owner>
 inline void pushInner(lua_State* L, Owner* owner, void* inner, const char* type) {
   if constexpr (std::is_base_of<engine::Ref, Owner>::value) {
     pushInnerValue(L, static_cast<engine::Ref*>(owner), inner, type);
   } else {
-    engine::toluaPushUsertype(L, inner, type);
+    (void)owner;
+    pushHeldValue(L, inner, type);
   }
 }
 
@@ -81,3 +86,39 @@ inline std::string tolua_tofixedtext(lua_State* L, int lo, int def) {
 }
 
 #define VELMOR_PUSH_INNER(L, inner, type) velmor::pushInner(L, self, inner, type)
+
+// Alignment fields: the int code, read as the engine's typed alignment value pointing at the
+// field (TextHAlignment and TextVAlignment hold one int), written from a number.
+using HAlignmentField = int;
+using VAlignmentField = int;
+inline int tolua_ishalignmentfield(lua_State* L, int lo, int def, tolua_Error* err) {
+  return tolua_isnumber(L, lo, def, err);
+}
+inline int tolua_isvalignmentfield(lua_State* L, int lo, int def, tolua_Error* err) {
+  return tolua_isnumber(L, lo, def, err);
+}
+inline int tolua_tohalignmentfield(lua_State* L, int lo, int def) {
+  return engine::toluaToNumber(L, lo, def);
+}
+inline int tolua_tovalignmentfield(lua_State* L, int lo, int def) {
+  return engine::toluaToNumber(L, lo, def);
+}
+inline void tolua_pushhalignmentfield(lua_State* L, int& field) {
+  velmor::pushHeldValue(L, &field, "TextHAlignment");
+}
+inline void tolua_pushvalignmentfield(lua_State* L, int& field) {
+  velmor::pushHeldValue(L, &field, "TextVAlignment");
+}
+
+// ScriptFunction arguments: checked as handler arguments are (a Lua function, not nil), but no
+// handler id is made for them.
+using ScriptFunction = int;
+inline int tolua_isscriptfunction(lua_State* L, int lo, int def, tolua_Error* err) {
+  return tolua_isscripthandler(L, lo, def, err);
+}
+inline int tolua_toscriptfunction(lua_State* L, int lo, int def) {
+  (void)L;
+  (void)lo;
+  (void)def;
+  return 0;
+}

@@ -15,6 +15,17 @@ dofile('../../engine/bindings/tolua_hooks.lua')
 _basic['FixedText'] = 'fixedtext'
 _basic_ctype.fixedtext = 'const std::string&'
 
+-- Alignment fields (int codes) of a style record: read as typed alignment values that point at
+-- the field itself, written from numbers (AlignmentFields, BindingSupport.h).
+_basic['HAlignmentField'] = 'halignmentfield'
+_basic_ctype.halignmentfield = 'int&'
+_basic['VAlignmentField'] = 'valignmentfield'
+_basic_ctype.valignmentfield = 'int&'
+
+-- ScriptFunction: an argument that must be a Lua function but is not kept (no handler id).
+_basic['ScriptFunction'] = 'scriptfunction'
+_basic_ctype.scriptfunction = 'int'
+
 local base_outchecktype = classDeclaration.outchecktype
 function classDeclaration:outchecktype(narg)
   local check = base_outchecktype(self, narg)

@@ -35,6 +35,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/base/String.h"
+#include "engine/base/TextAlignment.h"
 #include "engine/core/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/files/FileUtils.h"
@@ -101,6 +102,8 @@ using engine::Scene;
 using engine::Sequence;
 using engine::Spawn;
 using engine::Sprite;
+using engine::TextHAlignment;
+using engine::TextVAlignment;
 using engine::SpriteFrame;
 using engine::SpriteFrameCache;
 using engine::Size;

@@ -89,6 +89,9 @@ local expected = {
   {"qv.CQVCurl", "qv::CQVCurl", "Ref", true, 17, 0, 0},
   {"AppHelper", "AppHelper", "", false, 12, 10, 0},
   {"Bit", "Bit", "", false, 4, 0, 0},
+  {"LabelBMFontMultiline", "LabelBMFontMultiline", "SpriteBatchNode", true, 12, 2, 0},
+  {"RichLabelTTF", "RichLabelTTF", "GradientSprite", true, 7, 1, 0},
+  {"BYGraySprite", "BYGraySprite", "Sprite", true, 8, 0, 0},
   {"UserDefaultExt", "UserDefaultExt", "", false, 17, 0, 0},
   {"XXTEA", "XXTEA", "", false, 2, 0, 0},
   {"CGameSoundSystem", "CGameSoundSystem", "", true, 10, 0, 0},
@@ -98,6 +101,11 @@ local expected = {
   {"Kestro.LocalPushHelper", "Kestro::LocalPushHelper", "", true, 14, 0, 0},
   {"uiResUtils", "uiResUtils", "", false, 5, 0, 0},
   {"FileUtilsAndroid", "FileUtilsAndroid", "FileUtils", false, 1, 0, 0},
+  {"Kestro.Ext.LabelTTFExt", "Kestro::Ext::LabelTTFExt", "Sprite", true, 40, 1, 0},
+  {"Kestro.Ext.FontShadow", "Kestro::Ext::FontShadow", "", true, 3, 4, 0},
+  {"Kestro.Ext.FontStroke", "Kestro::Ext::FontStroke", "", true, 3, 3, 0},
+  {"Kestro.Ext.FontGlow", "Kestro::Ext::FontGlow", "", true, 3, 3, 0},
+  {"Kestro.Ext.FontDefinition", "Kestro::Ext::FontDefinition", "", true, 3, 13, 0},
   {"PackageHelper", "PackageHelper", "Ref", false, 9, 0, 0},
 }
 local byPath = {}
