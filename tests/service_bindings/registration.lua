@@ -87,6 +87,12 @@ local expected = {
   {"XNetwork", "XNetwork", "", false, 4, 0, 0},
   {"ThreadBase", "ThreadBase", "", true, 7, 0, 0},
   {"qv.CQVCurl", "qv::CQVCurl", "Ref", true, 17, 0, 0},
+  -- GameMap's afterAvatarAnimation (registered twice) and npcActionComplete come with the
+  -- layer's operations of those names: 35 of 38 until then
+  {"GameMap", "GameMap", "Layer", true, 35, 6, 0},
+  {"MapHandle", "MapHandle", "Node", true, 12, 0, 0},
+  {"NPC", "NPC", "Node", false, 4, 0, 0},
+  {"NpcMgr", "NpcMgr", "", false, 4, 0, 0},
   {"AppHelper", "AppHelper", "", false, 12, 10, 0},
   {"Bit", "Bit", "", false, 4, 0, 0},
   {"LabelBMFontMultiline", "LabelBMFontMultiline", "SpriteBatchNode", true, 12, 2, 0},
@@ -179,9 +185,12 @@ for i, entry in ipairs(entries) do
   if entry.kind == "class" and entry.path == "AppHelper" then appAt = i end
 end
 check(second < appAt, "the second opening comes before AppHelper")
+local avatarRows = {Avatar = true, ["Avatar.AvatarObject"] = true, ProcessBar = true, NPC = true,
+                    NpcMgr = true}
 for i = second, appAt - 1 do
-  check(entries[i].kind ~= "class" or not byPath[entries[i].path], "no service class between")
+  check(entries[i].kind ~= "class" or avatarRows[entries[i].path], "only the avatar rows between")
 end
+check(serviceAt.MapHandle < serviceAt.NPC, "the scene rows come before the avatar rows")
 
 -- Kestro holds the notification classes and nothing global carries their names
 for _, entry in ipairs(classes) do
