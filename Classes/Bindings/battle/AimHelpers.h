@@ -7,8 +7,12 @@
 
 #include "Classes/Bindings/battle/AimConstants.h"
 #include "Classes/Bindings/battle/PlayerHelpers.h"
+#include "Classes/Logic/AI/AIPlayer.h"
 #include "Classes/Logic/AI/AutoAim.h"
+#include "Classes/Threading/ThreadBase.h"
 #include "engine/base/Point.h"
+
+using zef::AIBrain;
 
 // The power search for a fixed angle, always searching (never the straight line); the power
 // after the search is the result.
