@@ -3,7 +3,7 @@
 // else is made and run by the scripts. The files' tables of cases run with the helpers of
 // cases.lua. Timelines the scripts are handed, or that a monster's turn returns to them, are kept
 // (keepLine, keepTree) and freed with every message they list at the end; lineTypes reads a
-// line's record types; drainPool ends a frame's autoreleases; startLogs and stopLogs capture the
+// line's record types and lineEntry one of its records; drainPool ends a frame's autoreleases; startLogs and stopLogs capture the
 // engine log.
 
 #include <gtest/gtest.h>
@@ -48,6 +48,22 @@ int luaLineTypes(lua_State* L) {
     lua_pushnumber(L, static_cast<double>(m->m_MessageType));
     lua_rawseti(L, -2, ++i);
   }
+  return 1;
+}
+
+// lineEntry(line, type) -> the line's first record of that type (a line as "TimeLineMessage"),
+// or nil.
+int luaLineEntry(lua_State* L) {
+  auto* line = dynamic_cast<TimeLineMessage*>(static_cast<engine::Ref*>(tolua_tousertype(L, 1, nullptr)));
+  const auto type = static_cast<unsigned int>(luaL_checknumber(L, 2));
+  if (line != nullptr) {
+    for (BaseMessage* m : line->m_MessageList) {
+      if (static_cast<unsigned int>(m->m_MessageType) != type) continue;
+      engine::LuaEngine::pushObject(L, m, dynamic_cast<TimeLineMessage*>(m) != nullptr ? "TimeLineMessage" : "BaseMessage");
+      return 1;
+    }
+  }
+  lua_pushnil(L);
   return 1;
 }
 
@@ -100,6 +116,7 @@ class BattleScriptTest : public MonsterTest {
     run(kLuaCheckHelpers);
     lua_register(L, "keepTree", luaKeepTree);
     lua_register(L, "lineTypes", luaLineTypes);
+    lua_register(L, "lineEntry", luaLineEntry);
     lua_register(L, "drainPool", luaDrainPool);
     lua_register(L, "startLogs", luaStartLogs);
     lua_register(L, "stopLogs", luaStopLogs);
