@@ -111,6 +111,20 @@ b.center:sendMessageFromClient(token)
 checkError(function() return token.m_IsPass end, cases.nullSelf)
 checkError(function() token:delete() end, cases.nullSelf)
 
+-- values the scripts let go stay with their native holders: a kind in a fighter's special-bomb
+-- array, a network player in the game's dictionary (the sanitizer run shows each freed once)
+local special = zef.BombInfo(81)
+p1:getSpecialBombs():addObject(special)
+local remote = zef.NetPlayer()
+remote:setId(5)
+b.game:allPlayerAddPlayer(remote)
+special, remote = nil, nil
+collectgarbage()
+collectgarbage()
+local specials = p1:getSpecialBombs()
+checkEquals(tolua.cast(specials:objectAtIndex(specials:count() - 1), "zef::BombInfo"):getBombResourceId(), 81)
+checkEquals(b.game:getALLPlayer():count(), 4)
+
 -- the players go with their last holder: the game's dictionary keeps them past the scripts'
 -- release; the computer player's worker is stopped and awaited when it goes
 p1:release()
