@@ -82,6 +82,12 @@ cases.run({
   {"RomoteAttack.delete", nil},
 }, {m = m, hero = hero, name = name, P = P, asked = asked})
 
+-- the walk's aim point is a value inside the walk, emptied with it
+local gone = Move:new()
+local point = gone.aimPos
+gone:release()
+checkError(function() return point.x end, "invalid 'self'")  -- (an engine point's own text)
+
 -- behaviours held by the monster outlive the scripts' values
 local fresh = monster(11, 200)
 startLogs()

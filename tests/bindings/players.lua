@@ -154,6 +154,11 @@ checkEquals(tolua.type(worker), "ThreadBase")
 checkEquals(worker:ThreadRunning(), false)
 fresh:release()
 checkError(function() return solver:getStartAngle() end, nullSelf)
+local computer = zef.AIPlayer:new()
+local parts = {computer.__AIBrain__, computer.__ThreadBase__}
+computer:release()
+checkError(function() return parts[2]:ThreadRunning() end, nullSelf)
+checkError(function() return computer:getId() end, nullSelf)
 checkError(function() return prop.m_value end, nullSelf)
 checkError(function() return fresh:getId() end, nullSelf)
 
