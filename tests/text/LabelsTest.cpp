@@ -508,9 +508,30 @@ TEST_F(Labels, GreySpritesDrawLuminanceWithTheTexelsAlpha) {
   by->setPosition(engine::Point(4, 4));
   scene->addChild(grey);
   scene->addChild(by);
+  // Half-transparent red texels over white: the texel's alpha blends the grey in, whatever the
+  // sprite's colour and opacity (128 premultiplied: grey 38, plus half the white).
+  engine::Texture2D* halfRed = solidTexture(4, 4, Rgba{255, 0, 0, 128});
+  GraySprite* halfGrey = GraySprite::createWithTexture(halfRed, engine::Rect(0, 0, 4, 4), false);
+  BYGraySprite* halfBy = BYGraySprite::createWithTexture(halfRed, engine::Rect(0, 0, 4, 4));
+  ASSERT_NE(halfGrey, nullptr);
+  ASSERT_NE(halfBy, nullptr);
+  halfGrey->setColor(engine::Color3B(0, 255, 0));
+  halfGrey->setOpacity(0);
+  halfBy->setOpacity(255);
+  halfGrey->setAnchorPoint(engine::Point(0, 0));
+  halfBy->setAnchorPoint(engine::Point(0, 0));
+  halfGrey->setPosition(engine::Point(4, 0));
+  halfBy->setPosition(engine::Point(0, 4));
+  scene->addChild(halfGrey);
+  scene->addChild(halfBy);
+  engine::Sprite* background = engine::Sprite::createWithTexture(solidTexture(8, 8, Rgba{255, 255, 255, 255}));
+  background->setAnchorPoint(engine::Point(0, 0));
+  scene->addChild(background, -1);
   const Frame frame = draw();
   EXPECT_TRUE(render_test::near(frame.at(1, 1), Rgba{76, 76, 76, 255}, 1)) << frame.at(1, 1);
   EXPECT_TRUE(render_test::near(frame.at(6, 6), Rgba{76, 76, 76, 255}, 1)) << frame.at(6, 6);
+  EXPECT_TRUE(render_test::near(frame.at(5, 1), Rgba{165, 165, 165, 255}, 1)) << frame.at(5, 1);
+  EXPECT_TRUE(render_test::near(frame.at(1, 5), Rgba{165, 165, 165, 255}, 1)) << frame.at(1, 5);
   // One shared program for GraySprite, one each for BYGraySprite.
   GraySprite* other = GraySprite::create();
   ASSERT_NE(other, nullptr);
@@ -694,6 +715,11 @@ TEST_F(Labels, OutlineFromCopies) {
   label->updateStroke();
   EXPECT_EQ(label->getLabel()->getParent(), nullptr);
   EXPECT_EQ(label->getChildrenCount(), 1u);
+  // The Part's numbers: a text of 100.6 x 40 with outline 1.5 gives 103 x 43.
+  label->getLabel()->setContentSize(engine::Size(100.6f, 40));
+  label->m_strokeSize = 1.5f;
+  label->updateStroke();
+  EXPECT_EQ(label->getContentSize(), engine::Size(103, 43));
   // Without a label: logged, nothing else.
   StrokeLabelTTF empty;
   empty.updateStroke();
