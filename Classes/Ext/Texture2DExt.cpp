@@ -186,7 +186,8 @@ void drawStrip(Texture2DExt& texture, float left, float bottom, float right, flo
   const float s = texture.getMaxS(), t = texture.getMaxT();
   const GLfloat vertices[] = {left, bottom, right, bottom, left, top, right, top};
   const GLfloat coordinates[] = {0, t, s, t, 0, 0, s, 0};
-  // Binding through the state cache draws the renderer's pending quads first.
+  // The renderer's pending quads lie under this one.
+  engine::Renderer::getInstance()->flush();
   engine::GLStateCache::bindTexture2D(texture.getName());
   program->use();
   program->setUniformsForBuiltins();
