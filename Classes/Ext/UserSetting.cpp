@@ -9,16 +9,24 @@
 namespace Kestro {
 namespace Ext {
 
+UserSetting* UserSetting::s_shared = nullptr;
+
 UserSetting* UserSetting::sharedUserSetting() {
-  static UserSetting* instance = [] {
+  static const bool overrideInstalled = [] {
     // The engine's plain text labels take the overrides as well.
     engine::TextLabel::setFontOverride(
         [](const std::string& font, int& fontSize, std::string& resultFont) {
           UserSetting::sharedUserSetting()->setDefaultValue(font.c_str(), fontSize, resultFont);
         });
-    return new UserSetting();  // lives for the process
+    return true;
   }();
-  return instance;
+  (void)overrideInstalled;
+  if (s_shared == nullptr) s_shared = new UserSetting();
+  return s_shared;
+}
+
+UserSetting::~UserSetting() {
+  if (s_shared == this) s_shared = nullptr;
 }
 
 long UserSetting::getClassTypeInfo() {

@@ -12,8 +12,13 @@ namespace Ext {
 // and a size constant. The scripts set them; main thread only.
 class UserSetting : public engine::TypeInfo {
  public:
-  // The single instance, made on first use; it lives until the process ends.
+  // The shared instance, made on first use; only its settings reach rendered text. Destroying
+  // it forgets it, so that the next call makes a new one.
   static UserSetting* sharedUserSetting();
+
+  // A settings object of its own (the scripts make such with new); it changes no text.
+  UserSetting() = default;
+  ~UserSetting() override;
 
   long getClassTypeInfo() override;
 
@@ -37,7 +42,8 @@ class UserSetting : public engine::TypeInfo {
   void setDefaultValue(const char* requestedFont, int& fontSize, std::string& resultFont) const;
 
  private:
-  UserSetting() = default;
+  static UserSetting* s_shared;
+
 
   int m_defaultFontSize = -1;
   float m_defaultFontSizeScale = 0.0f;

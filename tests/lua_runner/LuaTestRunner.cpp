@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "Classes/App/Startup/NetworkServices.h"
+#include "Classes/Bindings/engine_ext/EngineExtBindings.h"
 #include "Classes/Bindings/tolua_Velmor.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/bindings/EngineBindings.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
   engine::LuaEngine* luaEngine = engine::LuaEngine::getInstance();
   lua_State* L = luaEngine->getLuaState();
   engine::openEngineBindings(L);
+  tolua_EngineExt_open(L);
   tolua_Velmor_open(L);
   NetworkServices::install();  // as the application object does at start-up
   luaEngine->addSearchPath(directoryOf(file).c_str());

@@ -16,6 +16,7 @@
 #include "Classes/App/Storage/SQLiteDB.h"
 #include "Classes/App/Startup/ZipUncompress.h"
 #include "Classes/App/Startup/uiResUtils.h"
+#include "Classes/Bindings/engine_ext/EngineExtBindings.h"
 #include "Classes/Bindings/tolua_Velmor.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Array.h"
@@ -93,6 +94,7 @@ void GameApplication::openScriptModules(lua_State* L) {
   const int top = lua_gettop(L);
   SQLiteDB::RegisterLib(L);
   engine::openEngineBindings(L);
+  tolua_EngineExt_open(L);
   tolua_Velmor_open(L);
   engine::openWidgetsAnimationModule(L);
   platform::openJavaBridgeModule(L);

@@ -1,0 +1,53 @@
+-- The program's classes in the engine's tables: the font overrides, shared against new, and the
+-- grey sprite's forms (run under the sanitizer build with leak detection).
+
+checkEquals(rawget(_G, "UserSetting"), nil, "the overrides live in the engine's table")
+local shared = engine.UserSetting:sharedUserSetting()
+checkEquals(tolua.type(shared), "UserSetting")
+checkEquals(engine.UserSetting:sharedUserSetting(), shared)
+checkEquals(shared:getDefaultFontSize(), -1)
+checkEquals(shared:getDefaultFontSizeScale(), 0)
+checkEquals(shared:getDefaultFontSizeConst(), 0)
+checkEquals(shared:getDefaultFont(), "")
+
+-- a new one is the script's own: its settings are not the shared ones
+local own = engine.UserSetting:new()
+own:setDefaultFont("DejaVu Sans")
+own:setDefaultFontSize(30.9)
+own:setDefaultFontSizeScale(1.5)
+own:setDefaultFontSizeConst(-2)
+checkEquals(own:getDefaultFont(), "DejaVu Sans")
+checkEquals(own:getDefaultFontSize(), 30)
+checkEquals(own:getDefaultFontSizeScale(), 1.5)
+checkEquals(own:getDefaultFontSizeConst(), -2)
+checkEquals(shared:getDefaultFont(), "")
+checkEquals(shared:getDefaultFontSize(), -1)
+own:delete()
+checkError(function() own:getDefaultFont() end, "invalid 'self' in function 'getDefaultFont'")
+checkError(function() shared:setDefaultFontSize("big") end, "error in function 'setDefaultFontSize'.")
+
+-- delete of the shared one forgets it: the next call makes a new one, with no overrides
+shared:setDefaultFontSize(12)
+shared:delete()
+checkError(function() shared:getDefaultFontSize() end, "invalid 'self' in function 'getDefaultFontSize'")
+local fresh = engine.UserSetting:sharedUserSetting()
+checkEquals(fresh:getDefaultFontSize(), -1)
+checkEquals(engine.UserSetting:sharedUserSetting(), fresh)
+
+-- the grey sprite: its forms, its type, and a picture that is not there
+checkEquals(rawget(_G, "GraySprite"), nil)
+checkEquals(engine.GraySprite:create("no such picture.png"), nil)
+checkError(function() engine.GraySprite:createWithTexture(nil, nil) end, "error in function 'createWithTexture'.")
+checkError(function() engine.GraySprite:create(1, 2) end, "error in function 'create'.")
+
+-- new / new_local / the call form / delete / the collector
+for i = 1, 100 do
+  engine.UserSetting:new_local():setDefaultFontSize(i)
+  engine.UserSetting()
+  engine.UserSetting:new():delete()
+  engine.GraySprite:new():delete()
+  engine.GraySprite:new_local()
+  engine.GraySprite()
+  if i % 25 == 0 then collectgarbage("collect") end
+end
+collectgarbage("collect")
