@@ -2,13 +2,14 @@
 -- list of entries: {kind = "class", path, type, base, collector, f, v, c} per class with the
 -- number of tolua_function, tolua_variable and tolua_constant calls inside its table,
 -- {kind = "module", path} for each opening of a namespace table, {kind = "constant", path} for
--- constants outside a class. Used as dofile(path)(source file name).
-return function(source)
+-- constants outside a class. Used as dofile(path)(source file name [, module name, default
+-- "Velmor"]).
+return function(source, module)
   local file = assert(io.open(source, "rb"))
   local text = file:read("*a")
   file:close()
-  local body = assert(text:match("TOLUA_API int tolua_Velmor_open %(lua_State%* tolua_S%)\n(.-)\n}\n"),
-                      "the open function")
+  local body = assert(text:match("TOLUA_API int tolua_" .. (module or "Velmor") ..
+                                  "_open %(lua_State%* tolua_S%)\n(.-)\n}\n"), "the open function")
 
   -- The sequence as a list of entries: {kind = "class", path, type, base, collector, counts},
   -- {kind = "module", path} for each opening of a namespace table, {kind = "constant", path, name}
