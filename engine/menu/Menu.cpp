@@ -40,6 +40,7 @@ bool Menu::initWithArray(Array* items) {
   setTouchEnabled(true);
   m_enabled = true;
   const Size win = Director::getInstance()->getWinSize();
+  ignoreAnchorPointForPosition(true);
   setAnchorPoint(Point(0.5f, 0.5f));
   setContentSize(win);
   setPosition(win.width / 2, win.height / 2);

@@ -61,6 +61,7 @@ bool HelperMenu::initWithArray(engine::Array* items) {
   setTouchEnabled(true);
   m_enabled = true;
   const engine::Size win = engine::Director::getInstance()->getWinSize();
+  ignoreAnchorPointForPosition(true);
   setAnchorPoint(Point(0.5f, 0.5f));
   setContentSize(win);
   setPosition(win.width / 2, win.height / 2);
