@@ -268,9 +268,8 @@ void TableView::touchEnded(Touch* touch, Event* event) {
   if (!isVisible()) return;
   retain();
   if (TableViewCell* cell = m_touchedCell) {
-    Rect box = cell->boundingBox();
-    box.origin = cell->getParent() ? cell->getParent()->convertToWorldSpace(box.origin) : box.origin;
-    if (box.containsPoint(touch->getLocation())) {
+    // Lifted inside the window (a drag has unhighlighted the cell already).
+    if (getViewRect().containsPoint(touch->getLocation())) {
       cell->retain();
       unhighlightTouchedCell();
       if (TableViewDelegate* delegate = getTableDelegate()) delegate->tableCellTouched(this, cell);
