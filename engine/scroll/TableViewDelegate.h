@@ -7,8 +7,8 @@ namespace engine {
 class TableView;
 class TableViewCell;
 
-// Told of a table view's scrolling and of its cells: touched (lifted on the cell without a
-// drag), highlighted while pressed, unhighlighted, about to be recycled (out of sight).
+// Told of a table view's scrolling and of its cells: touched (pressed, then lifted inside the
+// window without a drag), highlighted while pressed, unhighlighted, about to be recycled (out of sight).
 class TableViewDelegate : public ScrollViewDelegate {
  public:
   virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
