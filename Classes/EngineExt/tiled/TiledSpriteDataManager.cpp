@@ -107,20 +107,21 @@ std::string TiledSpriteDataManager::textureKey(const std::string& name, int widt
 
 unsigned int TiledSpriteDataManager::textureCount() const { return m_textureCache->count(); }
 
-TextureInfo* TiledSpriteDataManager::createTexture(const std::string& name, int W, int H) {
+bool TiledSpriteDataManager::composePixels(const std::string& name, int W, int H,
+                                           std::vector<unsigned char>& target) const {
   float p[10][4] = {};
   for (int k = 1; k <= 9; ++k) {
-    if (!pieceRect(name, k, p[k])) return nullptr;
+    if (!pieceRect(name, k, p[k])) return false;
   }
   if (W <= 0 || H <= 0 || W > kMaxSide || H > kMaxSide) {
     engine::log("TiledSpriteDataManager: no texture of %d x %d for \"%s\"", W, H, name.c_str());
-    return nullptr;
+    return false;
   }
   const unsigned char* atlas = m_atlas ? m_atlas->getData() : nullptr;
-  if (!atlas || !m_atlas->hasAlpha()) return nullptr;
+  if (!atlas || !m_atlas->hasAlpha()) return false;
   const Size atlasSize(static_cast<float>(m_atlas->getWidth()), static_cast<float>(m_atlas->getHeight()));
   const Size targetSize(static_cast<float>(W), static_cast<float>(H));
-  std::vector<unsigned char> target(static_cast<size_t>(W) * H * 4, 0);
+  target.assign(static_cast<size_t>(W) * H * 4, 0);
   auto copy = [&](int k, float x, float y) {
     bitmapcpy(atlas, target.data(), Rect(p[k][0], p[k][1], p[k][2], p[k][3]), targetSize,
               Point(x, y), atlasSize);
@@ -151,6 +152,20 @@ TextureInfo* TiledSpriteDataManager::createTexture(const std::string& name, int 
   copy(5, static_cast<float>(c + midW), 0);
   copy(7, 0, 0);
 
+  return true;
+}
+
+TextureInfo* TiledSpriteDataManager::createTexture(const std::string& name, int W, int H) {
+  std::vector<unsigned char> target;
+  if (!composePixels(name, W, H, target)) return nullptr;
+  float p7[4] = {}, p5[4] = {}, p1[4] = {};
+  pieceRect(name, 7, p7);
+  pieceRect(name, 5, p5);
+  pieceRect(name, 1, p1);
+  const int c = static_cast<int>(p7[2]);
+  const int d = static_cast<int>(p7[3]);
+  const int midW = static_cast<int>(W - p7[2] - p5[2]);
+  const int midH = static_cast<int>(H - p7[3] - p1[3]);
   auto* image = new engine::Image();
   auto* texture = new engine::Texture2D();
   const bool made = image->initWithRawData(target.data(), target.size(), W, H, true) &&
@@ -162,7 +177,7 @@ TextureInfo* TiledSpriteDataManager::createTexture(const std::string& name, int 
   }
   TextureInfo* info = TextureInfo::create(texture);
   texture->release();
-  const float w = static_cast<float>(W), h = static_cast<float>(H);
+  const float h = static_cast<float>(H);
   const float fc = static_cast<float>(c), fd = static_cast<float>(d);
   const float fmW = static_cast<float>(midW), fmH = static_cast<float>(midH);
   info->rects[0] = Rect(fc, h - fmH - fd, fmW, fmH);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 
@@ -30,6 +31,10 @@ class TiledSpriteDataManager : public engine::Ref {
   TextureInfo* getTexture(const std::string& name, int width, int height);
   // A new composition (autoreleased), or null when a piece is missing or the size is refused.
   TextureInfo* createTexture(const std::string& name, int width, int height);
+  // The pixels of a composition (width x height, 4 bytes a pixel, rows from the top), before
+  // they become a texture; false when a piece is missing or the size is refused.
+  bool composePixels(const std::string& name, int width, int height,
+                     std::vector<unsigned char>& out) const;
   // Drops the compositions that nothing but the cache holds.
   void removeUnusedTextures();
   // Compositions kept now.
