@@ -1,6 +1,7 @@
 // Slider menu, touch button, button list, action bar, waiting panel, speech bubble, draw node
 // and item pictures, driven by real touches where they take touches.
 
+#include <cstdio>
 #include <cstring>
 
 #include "Classes/UE/Widget/BubbleText.h"
@@ -273,6 +274,7 @@ TEST_F(SmallWidgetsTest, PopBarTagsAndClosing) {
 
 TEST_F(SmallWidgetsTest, BubbleText) {
   Log* log = Log::make();
+  std::remove((dataDir() + "/Bubble.png").c_str());
   BubbleText* bare = BubbleText::create("hi", true);
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(bare->getBubble(), nullptr) << "no Bubble.png yet: text only";
