@@ -150,6 +150,30 @@ TEST_F(TouchButtonTest, PressReleaseAndCancel) {
   EXPECT_EQ(b->getTouchBegan(), nullptr);
 }
 
+// The plain initialiser takes the frames "power.png" and "power_down.png"; priority and
+// swallowing take effect at the registration.
+TEST_F(TouchButtonTest, DefaultPicturesAndPriority) {
+  addSolidFrame("power.png", 50, 30, {0, 200, 0});
+  addSolidFrame("power_down.png", 50, 30, {200, 0, 0});
+  auto* b = new Button();
+  ASSERT_TRUE(b->init());
+  b->autorelease();
+  EXPECT_EQ(b->getContentSize(), Size(50, 30));
+  EXPECT_TRUE(b->getUpSprite()->isVisible());
+  EXPECT_FALSE(b->getDownSprite()->isVisible());
+  EXPECT_EQ(b->getChildren().at(0), b->getDownSprite()) << "the down picture is added first";
+  Log* log = Log::make();
+  b->setOnTouchDown(log, nullptr, static_cast<SEL_ButtonTouch>(&Log::onDown));
+  Button* behind = button(log);
+  behind->setPosition(0, 0);
+  scene->addChild(behind);
+  b->setTouchPri(-10, false);  // before the other button, not swallowing
+  scene->addChild(b);
+  down(1, 10, 10);
+  up(1, 10, 10);
+  EXPECT_EQ(log->events, (std::vector<std::string>{"down", "down", "up"}));
+}
+
 TEST_F(TouchButtonTest, HiddenParentAndRemovalInTheCallback) {
   Log* log = Log::make();
   engine::Node* parent = engine::Node::create();

@@ -1,7 +1,9 @@
 // Where the widgets stand in the touch dispatch: real touches through the view and the
 // dispatcher of a running scene.
 
+#include "Classes/Control/MultiLabelTTF.h"
 #include "Classes/UE/Widget/DispenseMenu.h"
+#include "Classes/UE/Widget/HelpScrollView.h"
 #include "Classes/UE/Widget/HelperMenu.h"
 #include "Classes/UE/Widget/ZEFScrollView.h"
 #include "WidgetTestSupport.h"
@@ -159,6 +161,44 @@ TEST_F(TouchPriorityTest, ScrollViewPriorityChanges) {
   EXPECT_EQ(view->registrations, 3);
   down(1, 50, 50);
   EXPECT_FALSE(view->isDragging()) << "registered at -50, behind the claimer";
+  up(1, 50, 50);
+}
+
+// The help scroll view takes touches at -129, before a -128 claimer, and leaves the dispatcher
+// with the scene; the scrolling text forwards its priority to its view.
+TEST_F(TouchPriorityTest, HelpScrollViewAndTextPriorities) {
+  struct Claiming : engine::Layer {
+    bool touchBegan(engine::Touch*, engine::Event*) override { return true; }
+  };
+  auto* claiming = new Claiming();
+  claiming->init();
+  claiming->autorelease();
+  claiming->setTouchPriority(-128);
+  claiming->setSwallowsTouches(true);
+  claiming->setTouchEnabled(true);
+  scene->addChild(claiming);
+  HelpScrollView* help = HelpScrollView::create();
+  ASSERT_NE(help, nullptr);
+  scene->addChild(help);
+  down(1, 50, 50);
+  EXPECT_TRUE(help->isDragging());
+  up(1, 50, 50);
+  engine::TouchDispatcher* dispatcher = engine::Director::getInstance()->getTouchDispatcher();
+  EXPECT_TRUE(dispatcher->hasDelegate(help));
+  help->removeFromParent();
+  EXPECT_FALSE(dispatcher->hasDelegate(help));
+
+  claiming->setTouchPriority(-135);
+  MultiLabelTTF* text = MultiLabelTTF::create("text", Size(100, 100), 0, "DejaVu Sans", 20);
+  scene->addChild(text);
+  down(1, 50, 50);
+  EXPECT_FALSE(text->getScrollView()->isDragging()) << "at -128, behind the claimer";
+  up(1, 50, 50);
+  text->setTouchPriority(-140);
+  down(1, 50, 50);
+  EXPECT_TRUE(text->getScrollView()->isDragging());
+  text->forbidMove(true);
+  EXPECT_TRUE(text->getScrollView()->isTouchMoved());
   up(1, 50, 50);
 }
 
