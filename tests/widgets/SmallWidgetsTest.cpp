@@ -186,11 +186,15 @@ TEST_F(TouchButtonTest, HiddenParentAndRemovalInTheCallback) {
   EXPECT_TRUE(log->events.empty());
   parent->setVisible(true);
   log->removeOnUp = b;
+  log->retain();
+  parent->retain();
+  engine::AutoreleasePool::getInstance()->clear();  // the parent holds the button's last reference
   down(1, 110, 110);
   up(1, 110, 110);
-  engine::AutoreleasePool::getInstance()->clear();
   EXPECT_EQ(log->events, (std::vector<std::string>{"down", "up"}));
   EXPECT_EQ(parent->getChildrenCount(), 0u);
+  parent->release();
+  log->release();
 }
 
 // The waiting panel at -201 swallows every touch: a button behind it does not react.
