@@ -255,12 +255,20 @@ TEST_F(SmallWidgetsTest, ButtonListLayoutAndChoices) {
 // The action bar takes every touch at -129: one inside stays and reports button tags, one
 // outside closes it; nothing behind it hears either.
 TEST_F(SmallWidgetsTest, PopBarTagsAndClosing) {
-  for (const char* frame : {"gongliao", "miyu", "gonghui", "dalaba", "move_black", "see_equipment",
-                            "add_friend", "send_secret"}) {
-    addSolidFrame(std::string(frame) + ".png", 60, 50, {100, 100, 0});
-    addSolidFrame(std::string(frame) + "_down.png", 60, 50, {200, 200, 0});
-  }
+  // The bars' sheets: each button 60 x 50, pressed brighter; the panel's background.
+  auto sheet = [](std::vector<const char*> buttons) {
+    std::vector<SheetFrame> frames{{"channel_bg.png", 30, 30, {20, 20, 60}}};
+    for (const char* b : buttons) {
+      frames.push_back({std::string(b) + ".png", 60, 50, {100, 100, 0}});
+      frames.push_back({std::string(b) + "_down.png", 60, 50, {200, 200, 0}});
+    }
+    return frames;
+  };
+  writeSheet("common/friend/channel_bar", sheet({"gongliao", "miyu", "gonghui", "dalaba"}));
+  writeSheet("common/friend/player_bar",
+             sheet({"move_black", "see_equipment", "add_friend", "send_secret", "delete_friend"}));
   Log* log = Log::make();
+  log->retain();  // the bars do not retain their target; frames drain the pool
   struct Ear : engine::Layer {
     bool touchBegan(engine::Touch*, engine::Event*) override { return ++heard, true; }
     int heard = 0;
@@ -281,6 +289,9 @@ TEST_F(SmallWidgetsTest, PopBarTagsAndClosing) {
     ASSERT_NE(bar, nullptr);
     bar->setPosition(50, 0);
     scene->addChild(bar);
+    const Frame frame = draw();
+    EXPECT_TRUE(near(frame.at(50 + 7 + 30, c.y), Rgba{100, 100, 0, 255}, 2)) << frame.at(87, c.y);
+    EXPECT_TRUE(near(frame.at(50 + 200, 10), Rgba{20, 20, 60, 255}, 2)) << "the background";
     down(1, 50 + 7 + 30, c.y);
     up(1, 50 + 7 + 30, c.y);
     down(1, 50 + 200, 10);  // inside the panel, on no button
@@ -298,6 +309,7 @@ TEST_F(SmallWidgetsTest, PopBarTagsAndClosing) {
   down(1, 50 + 7 + 30, 45);
   up(1, 50 + 7 + 30, 45);
   EXPECT_TRUE(log->choices.empty());
+  log->release();
 }
 
 TEST_F(SmallWidgetsTest, BubbleText) {
