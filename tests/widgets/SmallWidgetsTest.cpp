@@ -39,7 +39,10 @@ struct Log : engine::Ref {
     if (removeOnUp) removeOnUp->removeFromParent();
   }
   void onChoice(ButtonList*, int tag) { choices.push_back(tag); }
-  void onClick(int tag) { choices.push_back(tag); }
+  void onClick(int tag) {
+    choices.push_back(tag);
+    if (removeOnUp) removeOnUp->removeFromParent();
+  }
   void onClose(int code) { choices.push_back(code); }
   int activations = 0;
   std::vector<std::string> events;
@@ -289,6 +292,7 @@ TEST_F(SmallWidgetsTest, PopBarTagsAndClosing) {
     ASSERT_NE(bar, nullptr);
     bar->setPosition(50, 0);
     scene->addChild(bar);
+    bar->retain();  // to see it leave its parent
     const Frame frame = draw();
     EXPECT_TRUE(near(frame.at(50 + 7 + 30, c.y), Rgba{100, 100, 0, 255}, 2)) << frame.at(87, c.y);
     EXPECT_TRUE(near(frame.at(50 + 200, 10), Rgba{20, 20, 60, 255}, 2)) << "the background";
@@ -300,6 +304,7 @@ TEST_F(SmallWidgetsTest, PopBarTagsAndClosing) {
     down(1, 400, 300);  // outside: closes
     up(1, 400, 300);
     EXPECT_EQ(bar->getParent(), nullptr);
+    bar->release();
     EXPECT_EQ(log->choices, (std::vector<int>{c.tag})) << "kind " << c.kind;
     log->choices.clear();
   }
@@ -309,6 +314,23 @@ TEST_F(SmallWidgetsTest, PopBarTagsAndClosing) {
   down(1, 50 + 7 + 30, 45);
   up(1, 50 + 7 + 30, 45);
   EXPECT_TRUE(log->choices.empty());
+  log->release();
+}
+
+// A click callback that closes the bar: the bar stays alive until its click is done (ASan).
+TEST_F(SmallWidgetsTest, PopBarClosedByItsCallback) {
+  addSolidFrame("move_black.png", 60, 50, {100, 100, 0});
+  addSolidFrame("move_black_down.png", 60, 50, {200, 200, 0});
+  Log* log = Log::make();
+  log->retain();
+  PopBar* bar = PopBar::create(log, static_cast<SEL_PopBarClick>(&Log::onClick), 1);
+  scene->addChild(bar);
+  log->removeOnUp = bar;
+  engine::AutoreleasePool::getInstance()->clear();  // the scene holds the bar's last reference
+  down(1, 7 + 30, 45);
+  up(1, 7 + 30, 45);
+  EXPECT_EQ(log->choices, (std::vector<int>{8}));
+  EXPECT_EQ(scene->getChildrenCount(), 0u);
   log->release();
 }
 
