@@ -73,6 +73,7 @@ using engine::CallFunc;
 using engine::CharMapLabel;
 using engine::ClippingNode;
 using engine::Color4B;
+using engine::Color4F;
 using engine::Color3B;
 using engine::DelayTime;
 using engine::EditBox;
