@@ -51,3 +51,16 @@ for i = 1, 100 do
   if i % 25 == 0 then collectgarbage("collect") end
 end
 collectgarbage("collect")
+
+-- tiled sprites: the three create forms, tried from the last; the cache's operations
+checkEquals(rawget(_G, "TiledSprite"), nil)
+checkError(function() engine.TiledSprite:create("frame", 10) end, "error in function 'create'.")
+local tiled = engine.TiledSprite:create("no such frame", 20, 10)
+checkEquals(tolua.type(tiled), "GuiTiledSprite")
+checkEquals(tolua.type(tiled:getTiledSpriteSize()), "Size")
+tiled:setPrefferedSize(engine.Size(30, 12))
+checkEquals(tolua.type(engine.TiledSprite:create()), "GuiTiledSprite")
+local manager = engine.TiledSpriteDataManager:shareTiledSpriteDataManager()
+checkEquals(tolua.type(manager), "TiledSpriteDataManager")
+manager:removeUnusedTextures()
+engine.TiledSpriteDataManager:purge()

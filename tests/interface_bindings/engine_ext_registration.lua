@@ -8,6 +8,8 @@ local entries = dofile("../support/registration_entries.lua")(source, "EngineExt
 local expected = {
   {"engine.UserSetting", "UserSetting", "", true, 13, 0, 0},
   {"engine.GraySprite", "GraySprite", "Sprite", true, 9, 0, 0},
+  {"engine.TiledSprite", "GuiTiledSprite", "Sprite", false, 7, 0, 0},
+  {"engine.TiledSpriteDataManager", "TiledSpriteDataManager", "Ref", false, 3, 0, 0},
 }
 local classes = {}
 for _, entry in ipairs(entries) do

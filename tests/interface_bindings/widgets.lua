@@ -184,3 +184,9 @@ for i = 1, 100 do
 end
 testkit.drainAutoreleasePool()
 collectgarbage("collect")
+
+-- setDelegate on the engine's views takes anything, gives nothing and changes nothing
+local plain = ZEFTableView:create(TableViewDataSource:new_local(), engine.Size(10, 10))
+checkEquals(select("#", plain:setDelegate(TableViewDelegate:new_local(), 1, "x")), 0)
+checkEquals(select("#", ZEFScrollView:create(engine.Size(5, 5)):setDelegate()), 0)
+checkEquals(plain:numberOfCells(), 0)

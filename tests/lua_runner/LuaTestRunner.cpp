@@ -37,6 +37,7 @@
 #include "Classes/Bindings/tolua_Velmor.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/bindings/EngineBindings.h"
+#include "engine/bindings/ManualBindings.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
   engine::openEngineBindings(L);
   tolua_EngineExt_open(L);
   tolua_Velmor_open(L);
+  engine::openExtensionManualBindings(L);
   NetworkServices::install();  // as the application object does at start-up
   luaEngine->addSearchPath(directoryOf(file).c_str());
 
