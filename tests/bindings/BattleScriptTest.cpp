@@ -1,0 +1,104 @@
+// The battle bindings driven from Lua test files (one per class group), on the real battle pieces:
+// the terrain pictures (PNG) and the game-data file (built from SQL) are written here, everything
+// else is made and run by the scripts. The files' tables of cases run with the helpers of
+// cases.lua. Timelines the scripts are handed, or that a monster's turn returns to them, are kept
+// (keepLine, keepTree) and freed with every message they list at the end; lineTypes reads a
+// line's record types.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "MonsterTestSupport.h"
+#include "tests/support/LuaCheckHelpers.h"
+
+namespace {
+
+using monstertest::MonsterTest;
+using playertest::keptLines;
+using zef::logic::message::BaseMessage;
+using zef::logic::message::TimeLineMessage;
+
+std::set<TimeLineMessage*>& trees() {
+  static std::set<TimeLineMessage*> lines;
+  return lines;
+}
+
+// keepTree(line): the line and everything it lists are freed at the end of the test.
+int luaKeepTree(lua_State* L) {
+  auto* ref = static_cast<engine::Ref*>(tolua_tousertype(L, 1, nullptr));
+  if (auto* line = dynamic_cast<TimeLineMessage*>(ref)) trees().insert(line);
+  return 0;
+}
+
+// lineTypes(line) -> the message types of the line's records, in list order (the list itself
+// is not readable from the scripts).
+int luaLineTypes(lua_State* L) {
+  auto* ref = static_cast<engine::Ref*>(tolua_tousertype(L, 1, nullptr));
+  lua_newtable(L);
+  auto* line = dynamic_cast<TimeLineMessage*>(ref);
+  if (line == nullptr) return 1;
+  int i = 0;
+  for (BaseMessage* m : line->m_MessageList) {
+    lua_pushnumber(L, static_cast<double>(m->m_MessageType));
+    lua_rawseti(L, -2, ++i);
+  }
+  return 1;
+}
+
+// Shell kinds of the scripts' battles: 80 digs craters (crater 5) and hurts 0.1, 81 makes no
+// craters; the goods item 800 is a weapon firing kind 80.
+constexpr const char* kBattleData =
+    "INSERT INTO BulletData VALUES (80, 1, 2, 5, 4, 0.1, 20, 1, 240, 1, 70, 'l', 'e', 0, 0, 1, 0, 10, '', ''), "
+    "(81, 1, 2, 0, 4, 10, 20, 1, 240, 1, 70, 'l', 'e', 0, 0, 0, 0, 10, '', '');"
+    "INSERT INTO GoodsData VALUES (800, 'cannon', 1, 0, '80', 10, 80);";
+
+class BattleScriptTest : public MonsterTest {
+ protected:
+  void SetUp() override {
+    MonsterTest::SetUp();
+    trees().clear();
+    useGameData(kBattleData);
+    // a crater brush: a solid 9 x 9 square
+    terrain_test::Picture crater(9, 9, true);
+    for (int row = 0; row < 9; ++row) {
+      for (int column = 0; column < 9; ++column) crater.set(column, row, 255, 255, 255, 255);
+    }
+    writeCrater(5, crater);
+    // the battle terrain: ground up to y = 100 over 1000 x 600, a dead layer of the same size
+    write("fore.png", shelltest::terrainPicture(1000, 600, [](int, int y) { return y <= 100; }));
+    write("dead.png", shelltest::terrainPicture(1000, 600, [](int, int) { return false; }));
+    run(kLuaCheckHelpers);
+    lua_register(L, "keepTree", luaKeepTree);
+    lua_register(L, "lineTypes", luaLineTypes);
+    m_lua->addSearchPath(VELMOR_SOURCE_DIR "/tests/bindings");
+    run("folder = '" + m_folder + "'");
+  }
+  void TearDown() override {
+    std::set<BaseMessage*> doomed;
+    for (TimeLineMessage* line : trees()) collect(line, doomed);
+    for (TimeLineMessage* line : keptLines()) collect(line, doomed);
+    keptLines().clear();
+    trees().clear();
+    for (BaseMessage* message : doomed) message->release();
+    MonsterTest::TearDown();
+  }
+  // Runs a Lua test file of this folder; its error fails the test.
+  void runFile(const char* name) {
+    const std::string path = std::string(VELMOR_SOURCE_DIR "/tests/bindings/") + name;
+    if (luaL_dofile(L, path.c_str()) != 0) {
+      ADD_FAILURE() << lua_tostring(L, -1);
+      lua_pop(L, 1);
+    }
+  }
+};
+
+TEST_F(BattleScriptTest, Props) { runFile("props.lua"); }
+TEST_F(BattleScriptTest, Players) { runFile("players.lua"); }
+TEST_F(BattleScriptTest, Shells) { runFile("shells.lua"); }
+TEST_F(BattleScriptTest, AimSolver) { runFile("aim.lua"); }
+TEST_F(BattleScriptTest, Monsters) { runFile("monsters.lua"); }
+TEST_F(BattleScriptTest, WholeBattle) { runFile("battle.lua"); }
+
+}  // namespace
