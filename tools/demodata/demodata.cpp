@@ -65,7 +65,7 @@ struct Picture {
 // whose floor still covers the bedrock.
 int groundHeight(int column) {
   const double x = column;
-  double h = 380.0 + 110.0 * std::sin(x / kWidth * 2.0 * M_PI * 2.0) + 45.0 * std::sin(x / 97.0);
+  double h = 380.0 + 110.0 * std::sin(x / kWidth * 2.0 * M_PI * 2.0) + 12.0 * std::sin(x / 97.0);
   const double fromPit = std::fabs(x - kPitCenter);
   if (fromPit < kPitHalfWidth) {
     h = kPitFloor;

@@ -142,7 +142,8 @@ function Battle:explode(shell)
     end
     local e = self:note("hit", {"target", f.id, "damage", d})
     t:takeDamage(d)
-    set(e, "blood", t:getCurrentBlood())
+    f.knownBlood = t:getCurrentBlood()
+    set(e, "blood", f.knownBlood)
     if Fighters.isPlayer(f) then self.rec:updatePlayerInfo(t) else self.rec:updateNpcInfo(t) end
     self.turn.hits[#self.turn.hits + 1] = string.format("%s -%d (blood %d)", f.name, d, t:getCurrentBlood())
   end
@@ -196,6 +197,8 @@ function Battle:playTurn(number)
                 hits = {}, landings = {}}
   self.turn = turn
   self.turnOver = false
+  -- the turn's line counts its frames from 0: so does the turn
+  self.rec:setFrameId(0)
   self.game.m_wind = wind
   self.game:getAction():turnBegin(f.id, true)
   Channel.check()
@@ -216,10 +219,23 @@ function Battle:playTurn(number)
   self.layer:passToken(0)
   Channel.check()
   if not self.turnOver then error("the turn token did not come back") end
+  self:bloodChanges()
   self:logTurn(turn, target)
   self.turns[#self.turns + 1] = turn
   self.turn = nil
   return #self:living(0) > 0 and #self:living(1) > 0
+end
+
+-- Blood that changed out of the scripts' sight (a monster's blow or shell, done natively).
+function Battle:bloodChanges()
+  for _, f in ipairs(self.fighters) do
+    local blood = f.object:getCurrentBlood()
+    if blood ~= f.knownBlood then
+      self:note("blood", {"id", f.id, "before", f.knownBlood, "after", blood})
+      self.turn.hits[#self.turn.hits + 1] = string.format("%s %+d (blood %d)", f.name, blood - f.knownBlood, blood)
+      f.knownBlood = blood
+    end
+  end
 end
 
 local function sideName(team)

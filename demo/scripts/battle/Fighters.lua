@@ -17,9 +17,9 @@ Fighters.rosters = {
   pve = {
     {id = 1, name = "Alder", team = 0, kind = "scripted", x = 240, right = true, blood = 1200, attack = 100, pace = 0},
     {id = 2, name = "Birch", team = 0, kind = "computer", x = 480, right = true, blood = 1200, attack = 100, pace = 10},
-    {id = 11, name = "Crawler", team = 1, kind = "walk", x = 1300, right = false, blood = 500, attack = 0, pace = 5},
-    {id = 12, name = "Brute", team = 1, kind = "melee", x = 1560, right = false, blood = 700, attack = 150, pace = 20},
-    {id = 13, name = "Spitter", team = 1, kind = "ranged", x = 1820, right = false, blood = 600, attack = 110, pace = 30},
+    {id = 11, name = "Crawler", team = 1, kind = "walk", x = 1160, right = false, blood = 500, attack = 0, pace = 5},
+    {id = 12, name = "Brute", team = 1, kind = "melee", x = 620, right = false, blood = 900, attack = 150, pace = 20},
+    {id = 13, name = "Spitter", team = 1, kind = "ranged", x = 820, right = false, blood = 600, attack = 110, pace = 30},
   },
 }
 
@@ -86,9 +86,10 @@ local function monster(b, f)
   m:setAttackEffectAnim("hit")
   m:setMap(b.map)
   m:setGame(b.game)
+  m:setAction(b.rec)  -- a monster reports its turn to the game's recorder
   m:setXY(f.x, DROP_HEIGHT)
-  m:setMoveMinDis(20)
-  m:setMoveMaxDis(90)
+  m:setMoveMinDis(40)
+  m:setMoveMaxDis(140)
   m:setMoveHandler(function(fromX, fromY, toX, toY)
     b:walked(f, fromX, fromY, toX, toY)
     return 1
@@ -120,6 +121,7 @@ function Fighters.make(b)
   for _, spec in ipairs(Fighters.rosters[b.kind]) do
     local f = copy(spec)
     if Fighters.isPlayer(f) then player(b, f) else monster(b, f) end
+    f.knownBlood = f.blood
     list[#list + 1] = f
   end
   return list

@@ -57,7 +57,7 @@ end
 -- path.
 function Output.writeBattle(number, kind, document)
   local folder = engine.FileUtils:getInstance():getWritablePath() .. "battles"
-  if not ZipUncompress.createDir(folder) then error("cannot create the folder " .. folder) end
+  if not ZipUncompress:createDir(folder) then error("cannot create the folder " .. folder) end
   local path = string.format("%s/%d-%s.json", folder, number, kind)
   local file = assert(io.open(path, "w"))
   file:write(Output.encode(document), "\n")
