@@ -63,6 +63,15 @@ function Battle:note(kind, fields)
   return pairsList
 end
 
+-- A report the demo only counts (per turn, in the order first seen).
+function Battle:count(name)
+  local turn = self.turn
+  if not turn then return end
+  local n = turn.counts[name]
+  if not n then turn.countOrder[#turn.countOrder + 1] = name end
+  turn.counts[name] = (n or 0) + 1
+end
+
 local function set(pairsList, key, value)
   for i = 1, #pairsList, 2 do
     if pairsList[i] == key then
@@ -194,7 +203,7 @@ function Battle:playTurn(number)
   if not target then return false end
   local wind = math.random(-20, 20) / 10
   local turn = {number = number, fighter = f, wind = wind, events = {}, deaths = {}, walks = {}, walkOrder = {},
-                hits = {}, landings = {}}
+                hits = {}, landings = {}, counts = {}, countOrder = {}}
   self.turn = turn
   self.turnOver = false
   -- the turn's line counts its frames from 0: so does the turn
@@ -282,7 +291,7 @@ end
 -- The game-over record and the end of the last turn.
 function Battle:finish(winner)
   self.turn = {number = #self.turns + 1, events = {}, deaths = {}, walks = {}, walkOrder = {}, hits = {},
-               landings = {}}
+               landings = {}, counts = {}, countOrder = {}}
   if self.kind == "pvp" then
     local over = PVPGameOverMessage:create()
     over.m_MessageType = BaseMessage.GAME_OVER
@@ -307,9 +316,11 @@ function Battle:document(winner, reason)
   end
   local turns = {}
   for _, t in ipairs(self.turns) do
+    local counts = {}
+    for _, name in ipairs(t.countOrder) do counts[#counts + 1] = name; counts[#counts + 1] = t.counts[name] end
     turns[#turns + 1] = object({"turn", t.number, "fighter", t.fighter.id, "wind", t.wind,
                                 "angle", t.angle or null, "power", t.power and round(t.power) or null,
-                                "chosen", t.chosen, "events", t.events})
+                                "chosen", t.chosen, "events", t.events, "reports", object(counts)})
   end
   return object({"battle", self.number, "kind", self.kind, "seed", demo_seed or null, "fighters", fighters,
                  "turns", turns, "ending", self.ending or {}, "winner", winner, "reason", reason})

@@ -1,6 +1,7 @@
 -- The script channel's handler: every question the battle logic asks during a shot, an AI turn
 -- or a monster turn is answered here from the battle being played, and every message that
--- reaches the scripts is noted in that battle's turn and handed to its layer.
+-- reaches the scripts is noted in that battle's turn and handed to its layer. Reports the demo
+-- has no use for (info updates, effect changes) are only counted per turn.
 --
 -- The handler runs inside native calls, which only log a script error; so an error here is kept
 -- and raised again by Channel.check once the native call has returned (the start script then
@@ -32,7 +33,7 @@ end
 
 -- Props are never granted (the prop check of every walk is only noted).
 answers["game.effectManager.getMessageFromUI"] = function(v)
-  battle:note("propsQuery", {"fighter", v.livingId, "prop", v.propsId})
+  battle:count("game.effectManager.getMessageFromUI")
   return 0
 end
 
@@ -93,7 +94,7 @@ end
 local function handle(name, value)
   local answer = answers[name]
   if answer then return answer(value) end
-  battle:note("event", {"name", name})
+  battle:count(name)
   return 0
 end
 
