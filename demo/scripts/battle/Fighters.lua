@@ -127,10 +127,17 @@ function Fighters.make(b)
   return list
 end
 
--- Gives up the script's hold of the fighters (made with create, or kept by their collectors).
+-- Gives up the script's references: every fighter, and a monster's behaviours and shell kind,
+-- came from create or new and are the script's until released (a game or monster still holding
+-- one keeps it meanwhile). A player's weapon is the player's own.
 function Fighters.release(list)
   for _, f in ipairs(list) do
-    if f.kind ~= "computer" then f.object:release() end
+    f.object:release()
+    if not Fighters.isPlayer(f) then
+      if f.move then f.move:release() end
+      if f.attack_ then f.attack_:release() end
+      if f.weapon then f.weapon:release() end
+    end
     f.object, f.weapon, f.move, f.attack_ = nil, nil, nil, nil
   end
 end
