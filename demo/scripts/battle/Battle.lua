@@ -129,7 +129,8 @@ function Battle:explode(shell)
   local shooter = self.byId[shell:getOwner():getId()]
   self:note("explosion", {"x", round(x), "y", round(y), "kind", info:getBombResourceId(), "shooter", shooter.id,
                           "dug", dug, "empty", self.map:isEmpty(x, y)})
-  self.turn.landings[#self.turn.landings + 1] = string.format("(%d, %d)", x, y)
+  local turn = self.turn or {landings = {}, hits = {}}  -- shots fired outside a turn are not logged
+  turn.landings[#turn.landings + 1] = string.format("(%d, %d)", x, y)
   local radius = info:getHurtRadius()
   local hit = {}
   for _, f in ipairs(self.fighters) do
@@ -152,9 +153,9 @@ function Battle:explode(shell)
     local e = self:note("hit", {"target", f.id, "damage", d})
     t:takeDamage(d)
     f.knownBlood = t:getCurrentBlood()
-    set(e, "blood", f.knownBlood)
+    if e then set(e, "blood", f.knownBlood) end
     if Fighters.isPlayer(f) then self.rec:updatePlayerInfo(t) else self.rec:updateNpcInfo(t) end
-    self.turn.hits[#self.turn.hits + 1] = string.format("%s -%d (blood %d)", f.name, d, t:getCurrentBlood())
+    turn.hits[#turn.hits + 1] = string.format("%s -%d (blood %d)", f.name, d, t:getCurrentBlood())
   end
   for _, h in ipairs(hit) do
     if not h.f.dead then
@@ -339,7 +340,7 @@ function Battle:close()
   self.game, self.map, self.center, self.rec = nil, nil, nil, nil
 end
 
--- Plays a whole battle; returns the winning side and the JSON file's path.
+-- Plays a whole battle; returns the winning side, the JSON file's path and the turns played.
 function Battle.play(number, kind, turns)
   Output.line("== battle %d: %s ==", number, kind == "pvp" and "player against player" or "players against monsters")
   local b = Battle.new(number, kind)
@@ -357,8 +358,9 @@ function Battle.play(number, kind, turns)
   Output.line("winner: %s (team %d, %s) after %d turns: %s", sideName(winner), winner, reason, #b.turns,
               table.concat(names, ", "))
   local path = Output.writeBattle(number, kind, b:document(winner, reason))
+  local played = #b.turns
   b:close()
-  return winner, path
+  return winner, path, played
 end
 
 return Battle
