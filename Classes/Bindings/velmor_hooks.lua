@@ -1,12 +1,15 @@
 -- The game module's hook file: the project's shared conventions (engine/bindings/tolua_hooks.lua)
 -- and what only the game module does:
--- - a null self of a battle class (the classes between the "bare null-self" marks of Velmor.pkg)
---   raises exactly "invalid 'self' in function " in every function, variable and delete; the
---   module's other classes and the engine module keep tolua++'s texts, which name the function
---   or variable;
+-- - a null self of a battle class (the classes between any pair of "bare null-self" marks of
+--   Velmor.pkg) raises exactly "invalid 'self' in function " in every function, variable and
+--   delete; the module's other classes and the engine module keep tolua++'s texts, which name
+--   the function or variable;
 -- - a class pointer parameter marked tolua_notnil refuses nil (expected "value") and reaches
 --   the operation as a pointer: for operations that would dereference it;
 -- - fixed texts (FixedText) read nil when empty and refuse assignments;
+-- - a number field marked tolua_unsigned reads as an unsigned number;
+-- - a field declared tolua_property__queue goes through the class's getMoveQueue and
+--   setMoveQueue;
 -- - a value that points into another object (an embedded field, a secondary base part, a
 --   reporting interface a game owns) is emptied when that object is destroyed
 --   (VELMOR_PUSH_INNER, BindingSupport.h).

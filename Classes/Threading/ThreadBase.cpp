@@ -169,10 +169,12 @@ struct ThreadBase::RunState {
 
 ThreadBase::ThreadBase() : m_state(std::make_shared<RunState>()) {}
 
-// A derived part is gone by now; the owner waits (WaitThread or WaitThreadEnd) before deleting
-// an object whose thread may still be running, and this wait covers the base part.
+// A derived part is gone by now; the owner waits (WaitThread) before deleting an object whose
+// thread may still be running, and this wait covers the base part.
 ThreadBase::~ThreadBase() { WaitThreadEnd(); }
 
+// WaitThread covers CleanUp, so the most-derived destructor waiting here keeps its members
+// until the thread is done with them; no exception leaves a destructor through it.
 void ThreadBase::WaitThreadEnd() {
   guarded("waiting for the thread", [this] { WaitThread(); });
 }

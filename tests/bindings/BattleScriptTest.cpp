@@ -3,14 +3,18 @@
 // else is made and run by the scripts. The files' tables of cases run with the helpers of
 // cases.lua. Timelines the scripts are handed, or that a monster's turn returns to them, are kept
 // (keepLine, keepTree) and freed with every message they list at the end; lineTypes reads a
-// line's record types.
+// line's record types and lineEntry one of its records; drainPool ends a frame's autoreleases; startLogs and stopLogs capture the
+// engine log.
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "MonsterTestSupport.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/log/Log.h"
 #include "tests/support/LuaCheckHelpers.h"
 
 namespace {
@@ -47,6 +51,46 @@ int luaLineTypes(lua_State* L) {
   return 1;
 }
 
+// lineEntry(line, type) -> the line's first record of that type (a line as "TimeLineMessage"),
+// or nil.
+int luaLineEntry(lua_State* L) {
+  auto* line = dynamic_cast<TimeLineMessage*>(static_cast<engine::Ref*>(tolua_tousertype(L, 1, nullptr)));
+  const auto type = static_cast<unsigned int>(luaL_checknumber(L, 2));
+  if (line != nullptr) {
+    for (BaseMessage* m : line->m_MessageList) {
+      if (static_cast<unsigned int>(m->m_MessageType) != type) continue;
+      engine::LuaEngine::pushObject(L, m, dynamic_cast<TimeLineMessage*>(m) != nullptr ? "TimeLineMessage" : "BaseMessage");
+      return 1;
+    }
+  }
+  lua_pushnil(L);
+  return 1;
+}
+
+int luaDrainPool(lua_State*) {
+  engine::AutoreleasePool::getInstance()->clear();
+  return 0;
+}
+
+// startLogs() keeps the engine's log lines from now on; stopLogs() returns them as an array.
+std::vector<std::string> g_logs;
+int g_logListener = 0;
+int luaStartLogs(lua_State*) {
+  g_logs.clear();
+  if (g_logListener == 0) g_logListener = engine::addLogListener([](const std::string& l) { g_logs.push_back(l); });
+  return 0;
+}
+int luaStopLogs(lua_State* L) {
+  if (g_logListener != 0) engine::removeLogListener(g_logListener);
+  g_logListener = 0;
+  lua_newtable(L);
+  for (size_t i = 0; i < g_logs.size(); ++i) {
+    lua_pushlstring(L, g_logs[i].data(), g_logs[i].size());
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+  return 1;
+}
+
 // Shell kinds of the scripts' battles: 80 digs craters (crater 5) and hurts 0.1, 81 makes no
 // craters; the goods item 800 is a weapon firing kind 80.
 constexpr const char* kBattleData =
@@ -72,6 +116,10 @@ class BattleScriptTest : public MonsterTest {
     run(kLuaCheckHelpers);
     lua_register(L, "keepTree", luaKeepTree);
     lua_register(L, "lineTypes", luaLineTypes);
+    lua_register(L, "lineEntry", luaLineEntry);
+    lua_register(L, "drainPool", luaDrainPool);
+    lua_register(L, "startLogs", luaStartLogs);
+    lua_register(L, "stopLogs", luaStopLogs);
     m_lua->addSearchPath(VELMOR_SOURCE_DIR "/tests/bindings");
     run("folder = '" + m_folder + "'");
   }
@@ -83,6 +131,8 @@ class BattleScriptTest : public MonsterTest {
     trees().clear();
     for (BaseMessage* message : doomed) message->release();
     MonsterTest::TearDown();
+    if (g_logListener != 0) engine::removeLogListener(g_logListener);
+    g_logListener = 0;
   }
   // Runs a Lua test file of this folder; its error fails the test.
   void runFile(const char* name) {

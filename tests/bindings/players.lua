@@ -62,7 +62,7 @@ cases.run({
   {"fresh:fire2(120, 50, 0)", error = argError("fire2", 4, "number", "[no object]")},
   {"zef.Player.create()", error = argError("create", 1, "[no object]", "zef::Player")},
   {"zef.NetPlayer.create()", error = argError("create", 1, "[no object]", "zef::NetPlayer")},
-  {"tolua.type(zef.NetPlayer:create())", "zef::NetPlayer"},
+  {"(function() local n = zef.NetPlayer:create() local t = tolua.type(n) n:release() return t end)()", "zef::NetPlayer"},
   {"zef.Player.getIsLocked(nil)", error = nullSelf},
   {"ai:move(10, 20, 0)", error = argError("move", 5, "[no object]", "number")},
   {"ai:thinking(nil)", nil},
@@ -95,6 +95,7 @@ checkEquals(ai:getEnergy(), 96)
 -- createOneBomb flies its shell and hands none back; the volley index advances per shell
 local created = #lineTypes(b.recorder:getMessage())
 checkEquals(p:createOneBomb(0, 0, 50, 60), nil)
+checkEquals(p:createOneBomb(0, 0, 50, 60, 99), nil)  -- an unknown shot kind fires a plain shell
 check(#lineTypes(b.recorder:getMessage()) > created, "the shell was recorded")
 checkEquals(p:CreateTridaicBomb(0, 4, 50, 60), 7)
 b.recorder:submit()
@@ -153,6 +154,11 @@ checkEquals(tolua.type(worker), "ThreadBase")
 checkEquals(worker:ThreadRunning(), false)
 fresh:release()
 checkError(function() return solver:getStartAngle() end, nullSelf)
+local computer = zef.AIPlayer:new()
+local parts = {computer.__AIBrain__, computer.__ThreadBase__}
+computer:release()
+checkError(function() return parts[2]:ThreadRunning() end, nullSelf)
+checkError(function() return computer:getId() end, nullSelf)
 checkError(function() return prop.m_value end, nullSelf)
 checkError(function() return fresh:getId() end, nullSelf)
 

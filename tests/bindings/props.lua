@@ -21,6 +21,7 @@ cases.run({
   {"P(3, 170, -4.9).m_keepTime", -4},
   {"P(3, 170, 4).m_delay + P(3, 170, 4).m_propId", 0},
   {"P(12, 1, 1).m_value", 0},
+  {"P(-7, 1, 1).m_kind .. ',' .. P(1000, 1, 1).m_value", "4294967289,0"},
   -- assignments truncate; the kind reads unsigned
   {"(function() local p = P(0, 1, 1) p.m_delay = 7.8 return p.m_delay end)()", 7},
   {"(function() local p = P(0, 1, 1) p.m_kind = -1 return p.m_kind end)()", 4294967295},
