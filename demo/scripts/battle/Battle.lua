@@ -15,10 +15,7 @@ local null = require("cjson").null
 -- Message type names, for the log and the JSON.
 local typeNames = {}
 for name, value in pairs(BaseMessage) do
-  if type(value) == "number" and string.match(name, "^[%u_]+$") or name == "CameraMove" or name == "BoxInfo"
-     or name == "TheOpeningAnimation" then
-    typeNames[value] = name
-  end
+  if type(value) == "number" then typeNames[value] = name end
 end
 
 local function round(v)
@@ -126,7 +123,9 @@ function Battle:explode(shell)
   local x, y = shell:getX(), shell:getY()
   local info = shell:getBombInfo()
   local dug = self.map:dig(x, y, info:getCraterTile(), nil)
-  local shooter = self.byId[shell:getOwner():getId()]
+  local owner = shell:getOwner()
+  local shooter = owner and self.byId[owner:getId()]
+  if not shooter then error("a shell without a shooter of this battle exploded") end
   self:note("explosion", {"x", round(x), "y", round(y), "kind", info:getBombResourceId(), "shooter", shooter.id,
                           "dug", dug, "empty", self.map:isEmpty(x, y)})
   local turn = self.turn or {landings = {}, hits = {}}  -- shots fired outside a turn are not logged
