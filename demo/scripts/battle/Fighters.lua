@@ -18,7 +18,7 @@ Fighters.rosters = {
     {id = 1, name = "Alder", team = 0, kind = "scripted", x = 240, right = true, blood = 1200, attack = 100, pace = 0},
     {id = 2, name = "Birch", team = 0, kind = "computer", x = 480, right = true, blood = 1200, attack = 100, pace = 10},
     {id = 11, name = "Crawler", team = 1, kind = "walk", x = 1160, right = false, blood = 500, attack = 0, pace = 5},
-    {id = 12, name = "Brute", team = 1, kind = "melee", x = 620, right = false, blood = 900, attack = 150, pace = 20},
+    {id = 12, name = "Brute", team = 1, kind = "melee", x = 380, right = false, blood = 900, attack = 150, pace = 20},
     {id = 13, name = "Spitter", team = 1, kind = "ranged", x = 820, right = false, blood = 600, attack = 110, pace = 30},
   },
 }
@@ -103,7 +103,7 @@ local function monster(b, f)
   m:setMoveAction(f.move)
   if f.kind == "melee" then
     f.attack_ = ShortAttack:new()
-    f.attack_:setAttackDis(80)
+    f.attack_:setAttackDis(100)
   elseif f.kind == "ranged" then
     f.attack_ = RomoteAttack:new()
   end
