@@ -1,6 +1,7 @@
 -- The demo's fighters: players (scripted zef.Player, computer zef.AIPlayer) and monsters (walk,
 -- melee, ranged), made and wired to the battle's game and terrain. Each is kept in a plain
--- table: {id, name, team, kind, object, weapon, attack, ...}.
+-- table: {id, name, team, kind, blood, attack (the damage of its blows), pace (its fixed
+-- delay), object, weapon, and a monster's moveAction and attackAction}.
 local Fighters = {}
 
 local WEAPON = 1001          -- the cannon of every player (GOLD and GoodsData)
@@ -98,18 +99,18 @@ local function monster(b, f)
     f.weapon = zef.BombInfo:new(MONSTER_SHELL)  -- the monster only points at it: kept here
     m.m_bombInfo = f.weapon
   end
-  f.move = Move:new()
-  f.move:setMoveToDis(f.kind == "ranged" and 400 or 60)
-  m:setMoveAction(f.move)
+  f.moveAction = Move:new()
+  f.moveAction:setMoveToDis(f.kind == "ranged" and 400 or 60)
+  m:setMoveAction(f.moveAction)
   if f.kind == "melee" then
-    f.attack_ = ShortAttack:new()
-    f.attack_:setAttackDis(100)
+    f.attackAction = ShortAttack:new()
+    f.attackAction:setAttackDis(100)
   elseif f.kind == "ranged" then
-    f.attack_ = RomoteAttack:new()
+    f.attackAction = RomoteAttack:new()
   end
-  if f.attack_ then
-    m:setAttackAction(f.attack_)
-    if f.kind == "ranged" then f.attack_:setAim() end
+  if f.attackAction then
+    m:setAttackAction(f.attackAction)
+    if f.kind == "ranged" then f.attackAction:setAim() end
   end
   b.rec:addNPC(m)
   b.map:fallDown(m)
@@ -134,11 +135,11 @@ function Fighters.release(list)
   for _, f in ipairs(list) do
     f.object:release()
     if not Fighters.isPlayer(f) then
-      if f.move then f.move:release() end
-      if f.attack_ then f.attack_:release() end
+      if f.moveAction then f.moveAction:release() end
+      if f.attackAction then f.attackAction:release() end
       if f.weapon then f.weapon:release() end
     end
-    f.object, f.weapon, f.move, f.attack_ = nil, nil, nil, nil
+    f.object, f.weapon, f.moveAction, f.attackAction = nil, nil, nil, nil
   end
 end
 
