@@ -2,7 +2,8 @@
 # demo_test.sh CASE HOST DEMO CHECKER: plays the demo's battles in the host and checks them.
 #   battles  30-turn battles of both kinds: exit 0, a winner each, the JSON files read back
 #   seed     the same --seed twice gives the same log and JSON; another seed another battle
-#   full     100-turn battles of both kinds end normally (the sanitized build checks for leaks)
+#   full     battles of both kinds that last their 100 turns (fighters that cannot fall, in a
+#            copy of the demo) end normally (the sanitized build checks for leaks)
 #   failing  a script that fails (an unknown battle kind) makes the host exit with 2
 set -u
 case=$1 host=$2 demo=$3 checker=$4
@@ -37,8 +38,11 @@ case $case in
     cmp -s "$tmp/a.log" "$tmp/c.log" && fail "--seed 8 plays the same battle as --seed 7"
     ;;
   full)
+    cp -r "$demo" "$tmp/tough"
+    sed -i -E 's/blood = [0-9]+,/blood = 100000000,/' "$tmp/tough/scripts/battle/Fighters.lua"
+    demo=$tmp/tough
     play a 7 'demo_turns = 100' || { tail -40 "$tmp/a.err"; fail "exit status $?"; }
-    [[ $(grep -c '^winner: ' "$tmp/a.log") -eq 2 ]] || fail "not two winners"
+    [[ $(grep -c '^winner: .* after 100 turns' "$tmp/a.log") -eq 2 ]] || { grep winner "$tmp/a.log"; fail "not two 100-turn battles"; }
     python3 "$checker" 100 "$tmp/a/battles/1-pvp.json" "$tmp/a/battles/2-pve.json" || fail "the JSON files"
     ;;
   failing)
