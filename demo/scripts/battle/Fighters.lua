@@ -24,9 +24,9 @@ Fighters.rosters = {
   },
 }
 
-local function copy(spec)
+local function copy(entry)
   local f = {}
-  for k, v in pairs(spec) do f[k] = v end
+  for k, v in pairs(entry) do f[k] = v end
   return f
 end
 
@@ -119,8 +119,8 @@ end
 -- The battle's fighters, made from its roster.
 function Fighters.make(b)
   local list = {}
-  for _, spec in ipairs(Fighters.rosters[b.kind]) do
-    local f = copy(spec)
+  for _, entry in ipairs(Fighters.rosters[b.kind]) do
+    local f = copy(entry)
     if Fighters.isPlayer(f) then player(b, f) else monster(b, f) end
     f.knownBlood = f.blood
     list[#list + 1] = f
