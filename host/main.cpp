@@ -1,6 +1,8 @@
 // velmor-host: constructs the application object and drives the frame loop.
 #include <sys/stat.h>
 
+#include <lua.hpp>
+
 #include <cstdio>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "engine/lua/LuaEngine.h"
 #include "engine/render/GLContext.h"
 #include "host/HostOptions.h"
+#include "host/SeededRandom.h"
 #include "platform/text/JavaTextRenderer.h"
 
 namespace {
@@ -121,6 +124,13 @@ int main(int argc, char** argv) {
 
   GameApplication app;
   app.setCommandLine(options.commandLine.c_str());
+  if (options.seed >= 0) {
+    // Seeded once, before anything draws; the scripts learn the seed as demo_seed.
+    host::installSeededRandom(static_cast<uint32_t>(options.seed));
+    lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+    lua_pushnumber(L, static_cast<lua_Number>(options.seed));
+    lua_setglobal(L, "demo_seed");
+  }
   int status = 2;
   if (app.applicationDidFinishLaunching()) {
     switch (runFrames(options, app)) {
