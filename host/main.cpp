@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Classes/App/Startup/GameApplication.h"
@@ -92,6 +93,19 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.root.empty()) options.root = VELMOR_DEMO_ROOT;
+  {
+    // The package root is a folder; a relative one is taken from the current folder.
+    struct stat info;
+    char* resolved = realpath(options.root.c_str(), nullptr);
+    if (resolved == nullptr || stat(resolved, &info) != 0 || !S_ISDIR(info.st_mode)) {
+      std::fprintf(stderr, "velmor-host: the package root '%s' is not a folder\n",
+                   options.root.c_str());
+      std::free(resolved);
+      return 1;
+    }
+    options.root = resolved;
+    std::free(resolved);
+  }
   if (options.writable.empty()) options.writable = host::defaultWritablePath();
   if (!makeDirs(options.writable)) {
     std::fprintf(stderr, "velmor-host: cannot create the writable path '%s'\n", options.writable.c_str());
