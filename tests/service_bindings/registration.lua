@@ -42,7 +42,7 @@ local expected = {
   {"EditBoxDelegate", "EditBoxDelegate", "engine::EditBoxDelegate", true, 10, 0, 0},
   {"ZEFTableView", "ZEFTableView", "TableView", false, 2, 0, 0},
   {"BubbleText", "BubbleText", "engine::LayerColor", true, 7, 0, 0},
-  {"DrawNode", "DrawNode", "engine::DrawNode", true, 7, 0, 0},
+  {"DrawNode", "DrawNode", "Node", true, 7, 0, 0},
   {"DispenseMenu", "DispenseMenu", "Menu", false, 2, 0, 0},
   {"Jigsaw", "Jigsaw", "engine::Node", false, 1, 0, 0},
   {"UserDefaultExt", "UserDefaultExt", "", false, 17, 0, 0},

@@ -1,0 +1,104 @@
+// Widgets driven from a script in a running scene on Mesa: the helper menu on real touches (the
+// tap axis chosen with setisY, the tap handler given from Lua), the polygon node and the
+// progress bar.
+
+#include "Classes/Bindings/engine_ext/EngineExtBindings.h"
+#include "Classes/Bindings/tolua_Velmor.h"
+#include "engine/menu/MenuItem.h"
+#include "tests/support/LuaCheckHelpers.h"
+#include "tests/widgets/WidgetTestSupport.h"
+
+namespace {
+
+class WidgetsInScene : public widgettest::WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    tolua_EngineExt_open(L);
+    tolua_Velmor_open(L);
+    run(kLuaCheckHelpers);
+    engine::LuaEngine::getInstance()->pushObject(scene, "Scene");
+    lua_setglobal(L, "scene");
+  }
+  void pushItem(float x, float y) {
+    engine::MenuItem* item = engine::MenuItem::create();
+    item->setContentSize(engine::Size(80, 80));
+    item->setPosition(x - 240, y - 160);
+    item->setTag(7);
+    engine::LuaEngine::getInstance()->pushObject(item, "MenuItem");
+    lua_setglobal(L, "item");
+  }
+};
+
+// Pressed at (100, 100) and released 5 below and 40 beside: a tap on the y axis only.
+TEST_F(WidgetsInScene, TapAxisFromTheScript) {
+  for (bool axisY : {true, false}) {
+    pushItem(100, 100);
+    run(std::string(R"(
+      menu = HelperMenu:createWithItem(item)
+      menu:setisY()") + (axisY ? "true" : "false") + R"()
+      menu:setTouchScriptHandler(function(tag, it) record('tap', tag, it) return 0 end)
+      menu:setEventScriptHandler(function(it, started) record('long', started) return 0 end)
+      scene:addChild(menu)
+    )");
+    down(1, 100, 100);
+    move(1, 140, 95);
+    up(1, 140, 95);
+    const std::string calls = heard();
+    EXPECT_EQ(calls.find("tap 7 MenuItem") != std::string::npos, axisY) << calls;
+    run("menu:removeFromParent()");
+  }
+}
+
+TEST_F(WidgetsInScene, OnlyTheSecondHandlerIsCalled) {
+  pushItem(100, 100);
+  run(R"(
+    menu = HelperMenu:createWithItem(item)
+    menu:setTouchScriptHandler(function(tag) record('first', tag) return 0 end)
+    menu:setTouchScriptHandler(function(tag) record('second', tag) return 0 end)
+    scene:addChild(menu)
+  )");
+  down(1, 100, 100);
+  up(1, 100, 100);
+  const std::string calls = heard();
+  EXPECT_NE(calls.find("second 7"), std::string::npos) << calls;
+  EXPECT_EQ(calls.find("first"), std::string::npos) << calls;
+}
+
+// A triangle from a Lua point table, read back from the drawn frame.
+TEST_F(WidgetsInScene, PolygonFromAPointTable) {
+  run(R"(
+    local node = DrawNode:create()
+    local red = engine.Color4F(1, 0, 0, 1)
+    node:drawPolygon({engine.Point(100, 100), engine.Point(300, 100), engine.Point(100, 300)}, 3, red, 0, red)
+    scene:addChild(node)
+  )");
+  const widgettest::Frame frame = draw();
+  ASSERT_GT(frame.width, 0);
+  EXPECT_TRUE(widgettest::near(frame.at(130, 130), {255, 0, 0, 255}, 8)) << frame.at(130, 130);
+  EXPECT_TRUE(widgettest::near(frame.at(290, 290), {0, 0, 0, 255}, 8)) << frame.at(290, 290);
+  EXPECT_TRUE(widgettest::near(frame.at(110, 250), {255, 0, 0, 255}, 8)) << frame.at(110, 250);
+}
+
+// Full is exact equality of value and maximum.
+TEST_F(WidgetsInScene, ProgressBarFromFrames) {
+  widgettest::addSolidFrame("bar_fore", 40, 8, {255, 0, 0, 255});
+  widgettest::addSolidFrame("bar_back", 40, 8, {0, 0, 255, 255});
+  run(R"(
+    local bar = ProcessBar:BarWithImage(99, 100, "bar_fore", "bar_back")
+    checkEquals(tolua.type(bar), "ProcessBar")
+    checkEquals(bar:isFull(), false)
+    checkEquals(bar:getValue(), 99)
+    checkEquals(bar:getMaxValue(), 100)
+    bar:setValue(100)
+    checkEquals(bar:isFull(), true)
+    bar:reset(3, 4.9)
+    checkEquals(bar:getMaxValue(), 4)
+    checkEquals(bar:isFull(), false)
+    bar:setForeImage("bar_back")
+    checkError(function() bar:setValue("x") end, "error in function 'setValue'.")
+    checkEquals(ProcessBar:BarWithImage(1, 2, "bar_fore", "no such frame"), nil)
+  )");
+}
+
+}  // namespace
