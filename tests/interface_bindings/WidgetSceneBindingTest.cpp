@@ -1,10 +1,14 @@
-// Widgets driven from a script in a running scene on Mesa: the helper menu on real touches (the
-// tap axis chosen with setisY, the tap handler given from Lua), the polygon node and the
-// progress bar.
+// Widgets and scene nodes driven from a script in a running scene on Mesa: the helper menu on
+// real touches (the tap axis chosen with setisY, the tap handler given from Lua), the polygon
+// node, the terrain node's digs and the progress bar.
+
+#include <tolua++.h>
 
 #include "Classes/Bindings/engine_ext/EngineExtBindings.h"
 #include "Classes/Bindings/tolua_Velmor.h"
+#include "engine/image/Image.h"
 #include "engine/menu/MenuItem.h"
+#include "engine/scene/RenderTexture.h"
 #include "tests/support/LuaCheckHelpers.h"
 #include "tests/widgets/WidgetTestSupport.h"
 
@@ -78,6 +82,35 @@ TEST_F(WidgetsInScene, PolygonFromAPointTable) {
   EXPECT_TRUE(widgettest::near(frame.at(130, 130), {255, 0, 0, 255}, 8)) << frame.at(130, 130);
   EXPECT_TRUE(widgettest::near(frame.at(290, 290), {0, 0, 0, 255}, 8)) << frame.at(290, 290);
   EXPECT_TRUE(widgettest::near(frame.at(110, 250), {255, 0, 0, 255}, 8)) << frame.at(110, 250);
+}
+
+// The terrain node from a script: the sprite form of digHole is tried first, the file-name form
+// after it; both cut the terrain where they are told.
+TEST_F(WidgetsInScene, TerrainDigsInBothForms) {
+  widgettest::writePicture("terrain.png", 64, 64, {0, 200, 0, 255});
+  widgettest::writePicture("hole.png", 12, 12, {255, 255, 255, 255});
+  run(R"(
+    terrain = MapHandle:create("terrain.png")
+    terrain:retain()
+    terrain:digHole("hole.png", "no rim.png", engine.Point(32, 32))
+    terrain:digHole(engine.Sprite:create("hole.png"), nil, engine.Point(10, 32))
+    checkError(function() terrain:digHole("hole.png", "rim.png", nil) end, "error in function 'digHole'.")
+    checkEquals(MapHandle:create("no such terrain.png"), nil)
+    fore = terrain:getForeTexture()
+  )");
+  lua_getglobal(L, "fore");
+  auto* fore = static_cast<engine::RenderTexture*>(tolua_tousertype(L, -1, nullptr));
+  lua_settop(L, 0);
+  ASSERT_NE(fore, nullptr);
+  engine::Image* image = fore->newImage();
+  ASSERT_NE(image, nullptr);
+  const int w = image->getWidth();
+  auto alphaAt = [&](int x, int y) { return image->getData()[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
+  EXPECT_EQ(alphaAt(32, 32), 0) << "the file-name form";
+  EXPECT_EQ(alphaAt(10, 32), 0) << "the sprite form";
+  EXPECT_EQ(alphaAt(54, 32), 255) << "ground left alone";
+  image->release();
+  run("terrain:release()");
 }
 
 // Full is exact equality of value and maximum.
