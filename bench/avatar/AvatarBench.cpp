@@ -13,6 +13,7 @@
 #include "Classes/Scene/Avatar/Avatar.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
+#include "engine/log/Log.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/RenderTexture.h"
@@ -34,6 +35,7 @@ bool setUp(benchmark::State& state) {
     return false;
   }
   if (!g_pictures) g_pictures = std::make_unique<avatar_test::PictureFolder>();
+  engine::setLogToStderr(false);  // no query module here: the head lookups log
   return true;
 }
 
