@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Classes/EngineExt/sprite/BYGraySprite.h"
 #include "Classes/Scene/Avatar/Avatar.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -97,6 +98,18 @@ void plainPortraits(benchmark::State& state) {
   }
 }
 BENCHMARK(plainPortraits)->Unit(benchmark::kMicrosecond);
+
+// The grey sprite's own program, built once per grey sprite: reported apart.
+void greyProgramBuild(benchmark::State& state) {
+  if (!setUp(state)) return;
+  engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(kParts[0]);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BYGraySprite::createWithTexture(texture, engine::Rect(70, 87, 150, 170)));
+    glFinish();
+    engine::AutoreleasePool::getInstance()->clear();
+  }
+}
+BENCHMARK(greyProgramBuild)->Unit(benchmark::kMicrosecond);
 
 constexpr int kFigures = 20;
 

@@ -137,6 +137,28 @@ TEST_F(PortraitTest, TheHeadIsCut150x170From70And87) {
   expectPicture(show(head), layers(), 70, 55, 150, 170);
 }
 
+TEST_F(PortraitTest, TheGreyHeadIsTheHeadInLuminance) {
+  Avatar* avatar = dressed();
+  engine::Sprite* grey = avatar->getGrayHead();
+  ASSERT_NE(grey, nullptr);
+  EXPECT_EQ(grey->getContentSize().width, 150);
+  EXPECT_EQ(grey->getContentSize().height, 170);
+  render_test::Frame f = show(grey);
+  const std::vector<Layer> l = layers();
+  int bad = 0;
+  for (int y = 0; y < 170; y += 5) {
+    for (int x = 0; x < 150; x += 5) {
+      const Rgba c = composed(l, 70 + x, 55 + y, false);
+      const int luma = static_cast<int>(0.299 * c.r + 0.587 * c.g + 0.114 * c.b + 0.5);
+      const Rgba got = f.at(x, 169 - y);
+      if (!render_test::near(got, Rgba{luma, luma, luma, 255}, 17) && ++bad < 5) {
+        ADD_FAILURE() << "at (" << x << ", " << y << ") got " << got << " want grey " << luma;
+      }
+    }
+  }
+  EXPECT_EQ(bad, 0);
+}
+
 TEST_F(PortraitTest, TheRoundHeadIsTransparentOutsideTheMask) {
   Avatar* avatar = dressed();
   engine::Node* first = avatar->getHead(true);

@@ -8,7 +8,6 @@
 #include "Classes/Logic/Message/MoveMessages.h"
 #include "Classes/Logic/PhysicsObject/SimpleBomb.h"
 #include "Classes/Scene/Avatar/Avatar.h"
-#include "Classes/Scene/Avatar/GreyHead.h"
 #include "PlayerTestSupport.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -281,8 +280,7 @@ TEST_F(PlayerTurnsTest, AvatarsAreDressedAndHeld) {
   LogCapture log;
   m_p->createLivingAvatar(false, items, 1);
   EXPECT_NE(m_p->getAvatarHead(), nullptr);
-  // The grey head comes with the grey sprite class (the seam in GreyHead.cpp).
-  EXPECT_EQ(m_p->getAvatarGaryHead() != nullptr, !kGreyHeadSeamOpen);
+  EXPECT_NE(m_p->getAvatarGaryHead(), nullptr);
   EXPECT_NE(m_p->getAvatarLeftTop(), nullptr);
   EXPECT_EQ(m_p->getAvatarHead()->retainCount(), 1u + 1u);  // held, and still in the pool
   // Real portraits: the head cut and the whole figure.

@@ -1,7 +1,7 @@
 // The avatar's still pictures: the outfit composed into an off-screen picture, cut to the whole
 // figure, the head, or the head and shoulders inside a round mask.
 #include "Classes/Scene/Avatar/Avatar.h"
-#include "Classes/Scene/Avatar/GreyHead.h"
+#include "Classes/EngineExt/sprite/BYGraySprite.h"
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -120,7 +120,7 @@ engine::ClippingNode* Avatar::getRoundHead(engine::Sprite* sprite) {
 engine::Sprite* Avatar::getGrayHead() {
   engine::Sprite* head = getHeadSprite();
   if (head == nullptr) return nullptr;
-  engine::Sprite* grey = makeGreyHeadSprite(head->getTexture(), head->getTextureRect());
+  engine::Sprite* grey = BYGraySprite::createWithTexture(head->getTexture(), head->getTextureRect());
   if (grey == nullptr) {
     engine::log("Avatar: the grey head cannot be made");
     return nullptr;
