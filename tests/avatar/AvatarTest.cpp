@@ -12,6 +12,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/text/TextLabel.h"
+#include "engine/text/TextRenderer.h"
+#include "platform/text/JavaTextRenderer.h"
 #include "tests/avatar/AvatarSupport.h"
 
 namespace {
@@ -406,6 +408,17 @@ TEST_F(AvatarTest, LoadingFormAndProgress) {
   EXPECT_EQ(avatar->getChildrenCount(), children + 1);
   avatar->setLoadProcess(100);
   EXPECT_EQ(avatar->getChildrenCount(), children + 2);
+}
+
+TEST_F(AvatarTest, LabelsInMarkerFeltAreDrawnInAnInstalledFont) {
+  engine::TextRenderer* before = engine::TextRenderer::get();
+  engine::TextRenderer::install(platform::JavaTextRenderer::install());
+  Avatar* avatar = make();
+  engine::TextRenderer::install(before);
+  EXPECT_EQ(avatar->getNameLabel()->getFontName(), "Marker Felt");
+  ASSERT_NE(avatar->getNameLabel()->getTexture(), nullptr);
+  EXPECT_GT(avatar->getNameLabel()->getContentSize().width, 0);
+  EXPECT_GT(avatar->getTitleLabel()->getContentSize().width, 0);
 }
 
 TEST_F(AvatarTest, OpacityReachesThePartsOnly) {
