@@ -89,6 +89,7 @@ end
 local inner_results = {
   ['AbstractGame::getAction'] = true,
   ['AbstractGame::getTimeAction'] = true,
+  ['ParallaxNode::getPosition'] = true,
   ['zef::Player::getAiClac'] = true,
   ['zef::Player::getPropByIndex'] = true,
   ['zef::BombInfo::getCraterTile'] = true,

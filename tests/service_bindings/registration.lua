@@ -24,8 +24,13 @@ local expected = {
   {"qv.CQVCurl", "qv::CQVCurl", "Ref", true, 17, 0, 0},
   -- GameMap's afterAvatarAnimation (registered twice) and npcActionComplete come with the
   -- layer's operations of those names: 35 of 38 until then
+  {"NirvanaAnimation", "NirvanaAnimation", "BaseAnimation", true, 12, 0, 0},
   {"GameMap", "GameMap", "Layer", true, 35, 6, 0},
+  {"ParallaxNode", "ParallaxNode", "Node", true, 7, 0, 0},
+  {"AsyncLoadImage", "AsyncLoadImage", "Ref", true, 5, 0, 0},
   {"MapHandle", "MapHandle", "Node", true, 12, 0, 0},
+  {"Avatar", "Avatar", "Sprite", true, 34, 0, 19},
+  {"Avatar.AvatarObject", "Avatar::AvatarObject", "", false, 0, 9, 0},
   {"ProcessBar", "ProcessBar", "Node", false, 7, 0, 0},
   {"NPC", "NPC", "Node", false, 4, 0, 0},
   {"NpcMgr", "NpcMgr", "", false, 4, 0, 0},
