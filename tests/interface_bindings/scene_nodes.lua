@@ -149,3 +149,76 @@ for i = 1, 50 do
 end
 testkit.drainAutoreleasePool()
 collectgarbage("collect")
+
+-- the parallax node: the main node at the point, the scaled one at the point times the ratios;
+-- its position read in place is emptied with it
+do
+  local back = engine.Node:create()
+  local front = engine.Node:create()
+  local parallax = ParallaxNode:new(back, front, 0.5, 1)
+  checkEquals(tolua.type(parallax), "ParallaxNode")
+  parallax:setPosition(engine.Point(100, 40))
+  checkEquals(front:getPositionX(), 100)
+  checkEquals(front:getPositionY(), 40)
+  checkEquals(back:getPositionX(), 50)
+  checkEquals(back:getPositionY(), 40)
+  local position = parallax:getPosition()
+  checkEquals(position.x, 100)
+  parallax:setPosition(7, 8)
+  checkEquals(position.x, 7, "read in place")
+  checkEquals(back:getPositionX(), 3.5)
+  checkError(function() ParallaxNode:create(nil, front, 1, 1) end, "error in function 'create'.")
+  checkError(function() ParallaxNode:new(back, nil, 1, 1) end, "error in function 'new'.")
+  checkEquals(tolua.type(ParallaxNode:create(engine.Node:create(), engine.Node:create(), 1, 1)), "ParallaxNode")
+  tolua.takeownership(parallax)
+  parallax = nil
+  collectgarbage("collect")
+  collectgarbage("collect")
+  checkError(function() return position.x end)
+end
+
+-- the picture loader: an empty list never calls its function; the function is required
+do
+  local fired = 0
+  local loader = AsyncLoadImage:new_local(engine.Array:create(), function() fired = fired + 1 end)
+  checkEquals(tolua.type(loader), "AsyncLoadImage")
+  loader:startLoadImage()
+  checkEquals(fired, 0)
+  checkError(function() AsyncLoadImage:new(engine.Array:create(), nil) end, "error in function 'new'.")
+end
+
+-- the special-skill animation and the avatar: argument errors and null selves
+do
+  local animation = NirvanaAnimation:new_local()
+  checkEquals(tolua.type(animation), "NirvanaAnimation")
+  checkError(function() animation:setAvatar(nil) end, "error in function 'setAvatar'.")
+  checkError(function() animation:setScriptHandle(nil) end, "error in function 'setScriptHandle'.")
+  local avatar = Avatar:new_local()
+  checkEquals(tolua.type(avatar), "Avatar")
+  checkError(function() avatar:setOpacity(5) end, "error in function 'setOpacity'.")
+  checkError(function() avatar:takeOn(nil) end, "error in function 'takeOn'.")
+  checkError(function() avatar:changeAvatar(nil) end, "error in function 'changeAvatar'.")
+  checkEquals(Avatar.HEAD, 23)
+  checkEquals(Avatar.STATUS_PEOPLE_ONLY, 5)
+  checkEquals(tolua.type(Avatar.AvatarObject), "class Avatar::AvatarObject")
+  local getters = rawget(Avatar.AvatarObject, ".get")
+  checkError(function() getters.picPath(nil) end, "invalid 'self' in accessing variable 'picPath'")
+  checkEquals(avatar:getPath(Avatar.HAIR, 1, "hair01"):find("hair01", 1, true) ~= nil, true)
+  avatar:setAvatarScale(2)
+end
+
+for i = 1, 50 do
+  NirvanaAnimation:new():delete()
+  NirvanaAnimation()
+  Avatar:new():delete()
+  Avatar()
+  AsyncLoadImage(engine.Array:create(), function() end)
+  AsyncLoadImage:new(engine.Array:create(), function() end):delete()
+  ParallaxNode(engine.Node:create(), engine.Node:create(), 1, 2)
+  if i % 10 == 0 then
+    testkit.drainAutoreleasePool()
+    collectgarbage("collect")
+  end
+end
+testkit.drainAutoreleasePool()
+collectgarbage("collect")
