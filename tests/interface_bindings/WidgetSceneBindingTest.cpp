@@ -4,6 +4,9 @@
 
 #include <tolua++.h>
 
+#include <chrono>
+#include <thread>
+
 #include "Classes/Bindings/engine_ext/EngineExtBindings.h"
 #include "Classes/Bindings/tolua_Velmor.h"
 #include "engine/image/Image.h"
@@ -111,6 +114,33 @@ TEST_F(WidgetsInScene, TerrainDigsInBothForms) {
   EXPECT_EQ(alphaAt(54, 32), 255) << "ground left alone";
   image->release();
   run("terrain:release()");
+}
+
+// The loader over three pictures calls its function once, after the third has arrived; a
+// picture the cache cannot load ends its request too.
+TEST_F(WidgetsInScene, LoaderOverThreePicturesFiresOnce) {
+  for (const char* name : {"one.png", "two.png", "three.png"}) {
+    widgettest::writePicture(name, 8, 8, {10, 20, 30, 255});
+  }
+  run(R"(
+    fired = 0
+    local list = engine.Array:create()
+    for _, name in ipairs({"one.png", "two.png", "three.png"}) do list:addObject(engine.String:create(name)) end
+    local loader = AsyncLoadImage:new_local(list, function() fired = fired + 1 end)
+    loader:startLoadImage()
+    loader = nil
+    collectgarbage("collect")
+  )");
+  for (int i = 0; i < 600; ++i) {
+    tick(0.01f);
+    lua_getglobal(L, "fired");
+    const int fired = static_cast<int>(lua_tointeger(L, -1));
+    lua_settop(L, 0);
+    if (fired > 0) break;
+    if (i % 20 == 19) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  for (int i = 0; i < 30; ++i) tick(0.01f);
+  run("checkEquals(fired, 1)");
 }
 
 // Full is exact equality of value and maximum.
