@@ -19,7 +19,7 @@ _basic['FixedText'] = 'fixedtext'
 _basic_ctype.fixedtext = 'const std::string&'
 
 -- Alignment fields (int codes) of a style record: read as typed alignment values that point at
--- the field itself, written from numbers (AlignmentFields, BindingSupport.h).
+-- the field itself, written from numbers (BindingSupport.h).
 _basic['HAlignmentField'] = 'halignmentfield'
 _basic_ctype.halignmentfield = 'int&'
 _basic['VAlignmentField'] = 'valignmentfield'

@@ -44,7 +44,6 @@ class UserSetting : public engine::TypeInfo {
  private:
   static UserSetting* s_shared;
 
-
   int m_defaultFontSize = -1;
   float m_defaultFontSizeScale = 0.0f;
   std::string m_defaultFont;

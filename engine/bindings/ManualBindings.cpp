@@ -9,7 +9,6 @@
 namespace engine {
 
 namespace {
-
 int openGroup(lua_State* L, const char* table) {
   const int top = lua_gettop(L);
   if (table) {
@@ -24,16 +23,14 @@ int openGroup(lua_State* L, const char* table) {
   lua_settop(L, top);
   return 1;
 }
-}  // namespace
 
-int openCoreManualBindings(lua_State* L) { return openGroup(L, nullptr); }
 // setDelegate on the scroll and table views: scripts give their views Lua delegates through the
 // delegate classes instead, so this takes any arguments and does nothing. Hand-written because
 // generated glue checks its arguments.
-namespace {
 int setDelegateDoesNothing(lua_State*) { return 0; }
 }  // namespace
 
+int openCoreManualBindings(lua_State* L) { return openGroup(L, nullptr); }
 int openExtensionManualBindings(lua_State* L) {
   openGroup(L, "extensions");
   const int top = lua_gettop(L);

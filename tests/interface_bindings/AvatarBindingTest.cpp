@@ -78,7 +78,11 @@ TEST_F(AvatarBindings, FactoryFormsAsTheyAreTried) {
   EXPECT_FALSE(part(bag, Avatar::WEAPON)->isVisible());
   EXPECT_FALSE(part(bag, Avatar::CLOTH)->isFlipX());
   EXPECT_TRUE(part(global("girl"), Avatar::CLOTH)->isFlipX());
-  lua("for _, n in ipairs({'bag', 'girl', 'shown', 'base'}) do _G[n]:release() end");
+  lua(R"(
+    for _, n in ipairs({'bag', 'girl', 'shown', 'base'}) do _G[n]:release() end
+    own, ownShown = nil, nil
+    collectgarbage("collect")
+  )");
 }
 
 TEST_F(AvatarBindings, TakeOnAndTakeOffInBothForms) {
