@@ -22,7 +22,7 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libnet.so\nleak:JNI_CreateJavaVM\n"
          // Java2D's text drawing (fonts read once per process).
          "leak:libawt.so\nleak:libawt_headless.so\nleak:libfontmanager.so\nleak:libfontconfig.so\n"
-         "leak:libfreetype.so\n";
+         "leak:libfreetype.so\nleak:libharfbuzz.so\n";
 }
 
 namespace platform {
@@ -34,6 +34,7 @@ struct VmState {
   std::atomic<JavaVM*> running{nullptr};  // read without the lock (signal handlers)
   bool tried = false;
   std::map<std::string, std::string> properties;
+  std::vector<std::string> options;
   std::vector<JavaVirtualMachine::NativeMethod> natives;
 };
 
@@ -106,6 +107,7 @@ JavaVM* create(VmState& s) {
   if (!writable.empty()) properties["velmor.storagePath"] = writable;
   for (const auto& p : s.properties) properties[p.first] = p.second;
   for (const auto& p : properties) texts.push_back("-D" + p.first + "=" + p.second);
+  for (const auto& option : s.options) texts.push_back(option);
 
   std::vector<JavaVMOption> options(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -160,6 +162,14 @@ bool JavaVirtualMachine::setProperty(const std::string& key, const std::string& 
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.tried) return false;
   s.properties[key] = value;
+  return true;
+}
+
+bool JavaVirtualMachine::addOption(const std::string& option) {
+  VmState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.tried) return false;
+  s.options.push_back(option);
   return true;
 }
 

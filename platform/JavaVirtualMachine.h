@@ -29,6 +29,10 @@ class JavaVirtualMachine {
   // take effect. Returns false when the VM already runs.
   static bool setProperty(const std::string& key, const std::string& value);
 
+  // A VM option (such as "-Xcheck:jni") for the VM; only options added before the VM is created
+  // take effect. Returns false when the VM already runs.
+  static bool addOption(const std::string& option);
+
   // The class path the VM is (or will be) created with.
   static std::string classPath();
 

@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <condition_variable>
+#include <cxxabi.h>
+#include <exception>
 #include <mutex>
+
+#include "engine/log/Log.h"
 
 namespace {
 
@@ -17,6 +21,23 @@ const char* const kErrorTexts[] = {
     "Unable to create a process to support the new thread\n",
     "An unknown error occured\n",
 };
+
+// Runs step; an exception it raises is logged and goes no further (a thread's cancellation
+// still unwinds).
+template <class Step>
+void guarded(const char* what, Step&& step) {
+  try {
+    step();
+  } catch (abi::__forced_unwind&) {
+    throw;
+  } catch (const ThreadException& e) {
+    engine::log("ThreadBase: %s failed: %s", what, e.getMessage() != nullptr ? e.getMessage() : "");
+  } catch (const std::exception& e) {
+    engine::log("ThreadBase: %s failed: %s", what, e.what());
+  } catch (...) {
+    engine::log("ThreadBase: %s failed", what);
+  }
+}
 
 }  // namespace
 
@@ -61,9 +82,10 @@ MutualExclusion::MutualExclusion(MutExType type) {
 }
 
 MutualExclusion::~MutualExclusion() {
+  // the raw calls: a destructor throws nothing
   while (pthread_mutex_destroy(&m_mutex) == EBUSY) {
-    Lock();
-    Unlock();
+    if (pthread_mutex_lock(&m_mutex) != 0) break;
+    pthread_mutex_unlock(&m_mutex);
   }
 }
 
@@ -149,7 +171,13 @@ ThreadBase::ThreadBase() : m_state(std::make_shared<RunState>()) {}
 
 // A derived part is gone by now; the owner waits (WaitThread) before deleting an object whose
 // thread may still be running, and this wait covers the base part.
-ThreadBase::~ThreadBase() { WaitThread(); }
+ThreadBase::~ThreadBase() { WaitThreadEnd(); }
+
+// WaitThread covers CleanUp, so the most-derived destructor waiting here keeps its members
+// until the thread is done with them; no exception leaves a destructor through it.
+void ThreadBase::WaitThreadEnd() {
+  guarded("waiting for the thread", [this] { WaitThread(); });
+}
 
 void ThreadBase::LaunchThread() {
   // The running flag goes up before the thread exists, so that a WaitThread right after the
@@ -178,9 +206,13 @@ void* ThreadBase::ThreadMain(void* object) {
     state->running = true;
   }
   self->m_thread = pthread_self();
-  void* status = self->Initialise();
-  if (status == nullptr) status = self->Execute();
-  self->CleanUp();  // the object may be gone after this
+  void* status = nullptr;
+  // no exception leaves the thread: a failed step is logged, and the end is still signalled
+  guarded("the thread's work", [&] {
+    status = self->Initialise();
+    if (status == nullptr) status = self->Execute();
+  });
+  guarded("CleanUp", [&] { self->CleanUp(); });  // the object may be gone after this
   std::lock_guard<std::mutex> lock(state->mutex);
   state->running = false;
   // every waiter (a script and the destructor may both wait) learns of the end

@@ -110,6 +110,10 @@ class ThreadBase {
   // Runs last on the thread, before the end is signalled, so a waiter (WaitThread, then the
   // owner's delete) never destroys the object under it; may destroy the object itself.
   virtual void CleanUp() {}
+  // Waits until the thread (if one was launched) has signalled its end and CleanUp has returned,
+  // unless called on that thread. A subclass whose thread uses its members calls this in its
+  // destructor, before they go.
+  void WaitThreadEnd();
 
   pthread_t m_thread{};  // set by the thread itself when it starts
 

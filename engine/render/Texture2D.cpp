@@ -1,11 +1,13 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/files/FileUtils.h"
 #include "engine/image/Image.h"
 #include "engine/log/Log.h"
 #include "engine/render/GLContext.h"
@@ -73,6 +75,38 @@ void uploadFormat(Texture2D::PixelFormat format, GLenum& glFormat, GLenum& type)
   }
 }
 }  // namespace
+
+// A PVR (version 3) pixel format: the four channel names and their bits; PVRTC ids have zero
+// bits.
+bool pvrFormat(uint64_t code, Texture2D::PixelFormat& format) {
+  using F = Texture2D::PixelFormat;
+  const uint32_t names = static_cast<uint32_t>(code), bits = static_cast<uint32_t>(code >> 32);
+  auto tag = [](const char* n) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4 && n[i]; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(n[i])) << (8 * i);
+    return v;
+  };
+  auto width = [](int a, int b, int c, int d) {
+    return static_cast<uint32_t>(a) | (static_cast<uint32_t>(b) << 8) | (static_cast<uint32_t>(c) << 16) |
+           (static_cast<uint32_t>(d) << 24);
+  };
+  const struct {
+    uint32_t names, bits;
+    F format;
+  } table[] = {
+      {tag("rgba"), width(8, 8, 8, 8), F::RGBA8888}, {tag("rgb"), width(8, 8, 8, 0), F::RGB888},
+      {tag("rgb"), width(5, 6, 5, 0), F::RGB565},    {tag("a"), width(8, 0, 0, 0), F::A8},
+      {tag("l"), width(8, 0, 0, 0), F::I8},          {tag("la"), width(8, 8, 0, 0), F::AI88},
+      {tag("rgba"), width(4, 4, 4, 4), F::RGBA4444}, {tag("rgba"), width(5, 5, 5, 1), F::RGB5A1},
+  };
+  for (const auto& row : table) {
+    if (row.names == names && row.bits == bits) {
+      format = row.format;
+      return true;
+    }
+  }
+  return false;
+}
 
 Texture2D::Texture2D() = default;
 
@@ -174,6 +208,71 @@ bool Texture2D::initWithData(const void* data, PixelFormat format, unsigned int 
   m_hasMipmaps = false;
   m_antiAliased = true;
   setShaderProgram(ShaderCache::getInstance()->programForKey(GLProgram::kShaderPositionTexture));
+  return true;
+}
+
+bool Texture2D::initWithPVRFile(const std::string& path) {
+  const std::string data = FileUtils::getInstance()->getStringFromFile(path);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+  auto u32 = [bytes](size_t at) {
+    uint32_t v;
+    std::memcpy(&v, bytes + at, 4);
+    return v;
+  };
+  // Version 3 header: version, flags, pixel format (64 bits), colour space, channel type,
+  // height, width, depth, surfaces, faces, mipmap levels, metadata size; 52 bytes.
+  if (data.size() < 52 || u32(0) != 0x03525650u) {
+    log("Texture2D: %s is no PVR (version 3) picture", path.c_str());
+    return false;
+  }
+  const uint64_t code = static_cast<uint64_t>(u32(8)) | (static_cast<uint64_t>(u32(12)) << 32);
+  PixelFormat format;
+  if (!pvrFormat(code, format)) {
+    log("Texture2D: the PVR picture %s has a format without upload here (%s)", path.c_str(),
+        (code >> 32) == 0 && code <= 3 ? "PVRTC" : "unknown");
+    return false;
+  }
+  const uint32_t height = u32(24), width = u32(28), levels = std::max<uint32_t>(1, u32(44));
+  const uint64_t metadata = u32(48);
+  if (width == 0 || height == 0 || width > getMaxTextureSize() || height > getMaxTextureSize() ||
+      u32(32) > 1 || u32(36) > 1 || u32(40) > 1 || levels > 16) {
+    log("Texture2D: the PVR picture %s has sizes this texture does not take", path.c_str());
+    return false;
+  }
+  const uint64_t bpp = bitsPerPixelForFormat(format);
+  uint64_t offset = 52 + metadata, w = width, h = height;
+  std::vector<std::pair<uint64_t, uint64_t>> spans;  // offset and length of each level
+  for (uint32_t level = 0; level < levels; ++level) {
+    const uint64_t length = w * h * bpp / 8;
+    if (offset + length > data.size()) {
+      log("Texture2D: the PVR picture %s is cut", path.c_str());
+      return false;
+    }
+    spans.push_back({offset, length});
+    offset += length;
+    w = std::max<uint64_t>(1, w / 2);
+    h = std::max<uint64_t>(1, h / 2);
+  }
+  if (!initWithData(bytes + spans[0].first, format, width, height,
+                    Size(static_cast<float>(width), static_cast<float>(height)))) {
+    return false;
+  }
+  if (levels > 1 && m_name != 0) {
+    GLenum glFormat = GL_RGBA, type = GL_UNSIGNED_BYTE;
+    uploadFormat(format, glFormat, type);
+    GLStateCache::bindTexture2D(m_name);
+    w = width;
+    h = height;
+    for (uint32_t level = 1; level < levels; ++level) {
+      w = std::max<uint64_t>(1, w / 2);
+      h = std::max<uint64_t>(1, h / 2);
+      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(glFormat),
+                   static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, glFormat, type,
+                   bytes + spans[level].first);
+    }
+  }
+  m_maxS = m_maxT = 1;
+  m_hasMipmaps = levels > 1;
   return true;
 }
 

@@ -49,6 +49,14 @@ class Texture2D : public Ref {
   // The same with an explicit format (for pictures with or without alpha).
   bool initWithImage(Image* image, PixelFormat format);
 
+  // An ETC1 picture in a PKM file ("PKM 10", one level), uploaded compressed; false (logged)
+  // for a file that cannot be read or is no such picture, or a GL without ETC1.
+  bool initWithETCFile(const std::string& path);
+  // A PVR picture (version 3 header) of an uncompressed format of the table, every mipmap level
+  // it holds; PVRTC (compressed) has no upload on this GL and is refused. False (logged) for a
+  // file that cannot be read or is no such picture.
+  bool initWithPVRFile(const std::string& path);
+
   PixelFormat getPixelFormat() const { return m_pixelFormat; }
   unsigned int getPixelsWide() const { return m_pixelsWide; }
   unsigned int getPixelsHigh() const { return m_pixelsHigh; }

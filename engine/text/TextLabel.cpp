@@ -59,6 +59,12 @@ std::string TextLabel::resolveFont(const std::string& font) {
   return FileUtils::getInstance()->fullPathForFilename(path);
 }
 
+namespace {
+TextLabel::FontOverride g_fontOverride = nullptr;
+}  // namespace
+
+void TextLabel::setFontOverride(FontOverride override) { g_fontOverride = override; }
+
 void TextLabel::showNothing() {
   setTexture(nullptr);
   setTextureRect(Rect(0, 0, 0, 0));
@@ -75,8 +81,10 @@ bool TextLabel::updateTexture() {
   }
   TextRequest request;
   request.text = m_text;
-  request.font = resolveFont(m_font);
   request.fontSize = static_cast<int>(std::lround(m_fontSize));
+  std::string font = m_font;
+  if (g_fontOverride) g_fontOverride(m_font, request.fontSize, font);
+  request.font = resolveFont(font);
   request.alignment = m_alignment;
   request.width = static_cast<int>(m_box.width);
   request.height = static_cast<int>(m_box.height);

@@ -41,6 +41,11 @@ class TextLabel : public Sprite, public LabelProtocol {
   // The font as handed to the renderer.
   static std::string resolveFont(const std::string& font);
 
+  // Turns a label's font and size into the ones its requests use, before the font is resolved
+  // (the process's font overrides); none installed: as the label holds them.
+  using FontOverride = void (*)(const std::string& font, int& fontSize, std::string& resultFont);
+  static void setFontOverride(FontOverride override);
+
  private:
   // Renders the text and shows it; false (and nothing shown) when nothing could be drawn.
   bool updateTexture();

@@ -30,6 +30,7 @@ inline std::vector<std::string> calls() {
     return {};
   }
   jstring text = static_cast<jstring>(m.env->CallStaticObjectMethod(m.classID, m.methodID));
+  platform::JniHelper::clearPendingException(m.env);
   std::string result = platform::JniHelper::jstring2string(m.env, text);
   if (text) m.env->DeleteLocalRef(text);
   m.env->DeleteLocalRef(m.classID);
@@ -41,6 +42,7 @@ inline void reset() {
   platform::JniMethodInfo m;
   if (!platform::JniHelper::getStaticMethodInfo(m, "utils/host/HostSide", "reset", "()V")) return;
   m.env->CallStaticVoidMethod(m.classID, m.methodID);
+  platform::JniHelper::clearPendingException(m.env);
   m.env->DeleteLocalRef(m.classID);
 }
 
@@ -54,6 +56,7 @@ inline void setSetting(const std::string& key, const char* value) {
   jstring k = platform::JniHelper::newStringUTF(m.env, key);
   jstring v = value ? platform::JniHelper::newStringUTF(m.env, value) : nullptr;
   m.env->CallStaticVoidMethod(m.classID, m.methodID, k, v);
+  platform::JniHelper::clearPendingException(m.env);
   m.env->DeleteLocalRef(k);
   if (v) m.env->DeleteLocalRef(v);
   m.env->DeleteLocalRef(m.classID);

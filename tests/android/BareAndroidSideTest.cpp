@@ -11,6 +11,8 @@
 #include "Classes/App/Platform/LocalPushHelper.h"
 #include "Classes/App/Platform/PackageHelper.h"
 #include "Classes/App/Startup/NetworkServices.h"
+#include "Classes/Ext/ImageExt.h"
+#include "Classes/UE/Widget/Image_richlabel.h"
 #include "Classes/net/XDevice.h"
 #include "Classes/net/XNetwork.h"
 #include "TestSupport.h"
@@ -106,6 +108,20 @@ TEST_F(BareAndroidSide, CleanApplicationDataWithoutTheHelperDoesNothing) {
   auto* files = static_cast<engine::FileUtilsAndroid*>(engine::FileUtils::getInstance());
   files->cleanApplicationData();
   files->cleanApplicationData();
+}
+
+TEST_F(BareAndroidSide, TextBitmapsWithoutTheirClassesFailWithTheLookupLog) {
+  LogCapture log;
+  Kestro::Ext::ImageExt image;
+  EXPECT_FALSE(image.initWithString("text", 0, 0, 0x33, "DejaVu Sans", 20));
+  EXPECT_TRUE(log.contains("ImageExt_android "));
+  EXPECT_TRUE(log.contains(": error to get methodInfo"));
+  Image_richlabel rich;
+  EXPECT_FALSE(rich.initWithRichStringShadowStroke("text", 0, 0, 0x33, "", 20, 1, 1, 1, false, 0,
+                                                   0, 0, 0, false, 0, 0, 0, 0));
+  EXPECT_TRUE(log.contains("Image_richlabel.cpp "));
+  EXPECT_EQ(image.getData(), nullptr);
+  EXPECT_EQ(rich.getData(), nullptr);
 }
 
 TEST_F(BareAndroidSide, BackKeyWithoutExitGameKeepsTheGame) {

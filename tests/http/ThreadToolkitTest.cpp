@@ -11,8 +11,11 @@
 
 namespace {
 
+// The thread calls CleanUp after signalling its end: each class below waits for all of it
+// before it goes (the class is the most derived one).
 class CountingThread : public ThreadBase {
  public:
+  ~CountingThread() override { WaitThreadEnd(); }
   std::atomic<int> executed{0};
   std::atomic<bool> release{false};
 
@@ -26,6 +29,7 @@ class CountingThread : public ThreadBase {
 
 class FailingInit : public ThreadBase {
  public:
+  ~FailingInit() override { WaitThreadEnd(); }
   std::atomic<int> executed{0};
   std::atomic<int> cleaned{0};
 
@@ -68,6 +72,17 @@ class CleaningThread : public ThreadBase {
   }
 };
 
+// Its work fails with the toolkit's exception.
+class ThrowingThread : public ThreadBase {
+ public:
+  ~ThrowingThread() override { WaitThreadEnd(); }
+  std::atomic<int> cleaned{0};
+
+ protected:
+  void* Execute() override { throw ThreadException(ThreadException::MutExUnknown); }
+  void CleanUp() override { ++cleaned; }
+};
+
 }  // namespace
 
 TEST(ThreadToolkit, WaitWithoutLaunchReturnsAtOnce) {
@@ -93,6 +108,15 @@ TEST(ThreadToolkit, FailedInitialiseSkipsExecuteButCleansUp) {
   for (int i = 0; i < 1000 && t.cleaned.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(t.executed.load(), 0);
   EXPECT_EQ(t.cleaned.load(), 1);
+}
+
+TEST(ThreadToolkit, AFailingStepEndsTheThreadWithoutLeavingIt) {
+  ThrowingThread t;
+  t.LaunchThread();
+  t.WaitThread();  // the end is signalled all the same
+  for (int i = 0; i < 1000 && t.cleaned.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(t.cleaned.load(), 1);
+  EXPECT_FALSE(t.ThreadRunning());
 }
 
 TEST(ThreadToolkit, ObjectMayDestroyItselfInCleanUp) {

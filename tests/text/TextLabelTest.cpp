@@ -124,7 +124,8 @@ TEST_F(TextLabelTest, FontFilesAndFallbacksForMissingFamilies) {
   EXPECT_EQ(render("Word", "No Such Family", 20).data, plain.data);
   const Image::Pixels chinese = render("你好世界", "No Such Family", 20);
   EXPECT_EQ(chinese.data, render("你好世界", "WenQuanYi Micro Hei", 20).data);
-  EXPECT_NE(chinese.data, render("你好世界", "DejaVu Sans", 20).data);
+  // A font that cannot show the characters hands them to WenQuanYi as well.
+  EXPECT_EQ(chinese.data, render("你好世界", "DejaVu Sans", 20).data);
   EXPECT_GE(ink(chinese)[1], 0);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Classes/App/Platform/CommonHelpers.h"
+#include "Classes/Logic/AI/AIPlayer.h"
 #include "Classes/Logic/BombInfo.h"
 #include "Classes/Logic/Game/AbstractGame.h"
 #include "Classes/Logic/Map/GameTileMap.h"
@@ -361,6 +362,11 @@ void AutoAim::clacOneFly(Player* flier, int& angle, float& power, engine::Point 
       m_game->timeActionOver();
     }
   }
+}
+
+void AutoAim::clacOneFly(AIPlayer* flier, int& angle, float& power, engine::Point from, engine::Point target,
+                         float bodyAngle, bool facingRight, bool flag) {
+  clacOneFly(static_cast<Player*>(flier), angle, power, from, target, bodyAngle, facingRight, flag);
 }
 
 int AutoAim::clacAngle(float low, float high, engine::Point p1, engine::Point p2, bool facingRight) {

@@ -12,6 +12,7 @@ class Array;
 namespace zef {
 
 class AbstractGame;
+class AIPlayer;
 class BombInfo;
 class CPropsFlyObject;
 class Player;
@@ -92,6 +93,9 @@ class AutoAim : public event::MoveEvent {
   // target and the start. The trials move the flier and write into the game's timeline.
   void clacOneFly(Player* flier, int& angle, float& power, engine::Point from, engine::Point target, float bodyAngle,
                   bool facingRight, bool flag);
+  // The computer player's form of the same plan.
+  void clacOneFly(AIPlayer* flier, int& angle, float& power, engine::Point from, engine::Point target,
+                  float bodyAngle, bool facingRight, bool flag);
 
   int clacAngle(float low, float high, engine::Point p1, engine::Point p2, bool facingRight);
   int getVectorPositionalRelationship(engine::Point a, engine::Point b, engine::Point c);

@@ -1,5 +1,6 @@
 #include "Classes/Logic/Game/PVPGame.h"
 
+#include "Classes/Logic/AI/AIPlayer.h"
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/Message/ActionMessage.h"
 #include "Classes/Logic/Message/IAction.h"
@@ -24,7 +25,14 @@ PVPGame::~PVPGame() {
   ENGINE_SAFE_RELEASE_NULL(m_teamManager);
 }
 
-void PVPGame::stopComputerPlayers() {}
+void PVPGame::stopComputerPlayers() {
+  for (engine::Array* members : {m_redMembers, m_blueMembers}) {
+    if (members == nullptr) continue;
+    for (unsigned int i = 0; i < members->count(); ++i) {
+      if (auto* computer = dynamic_cast<AIPlayer*>(members->objectAtIndex(i))) computer->stopWorker();
+    }
+  }
+}
 
 bool PVPGame::initGame(logic::MapManager* maps) {
   (void)maps;

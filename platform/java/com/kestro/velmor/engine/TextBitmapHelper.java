@@ -1,16 +1,21 @@
 package com.kestro.velmor.engine;
 
 import java.awt.Font;
+import java.awt.FontFormatException;
 import java.awt.FontMetrics;
 import java.awt.Graphics2D;
 import java.awt.GraphicsEnvironment;
 import java.awt.RenderingHints;
 import java.awt.image.BufferedImage;
 import java.io.File;
+import java.io.IOException;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.HashMap;
 import java.util.HashSet;
 import java.util.List;
+import java.util.Locale;
+import java.util.Map;
 import java.util.Set;
 
 /**
@@ -24,8 +29,9 @@ import java.util.Set;
  * width the lines wrap inside it.
  */
 public final class TextBitmapHelper {
-    private static final String FALLBACK = "DejaVu Sans";
-    private static final String FALLBACK_CHINESE = "WenQuanYi Micro Hei";
+    static final String FALLBACK = "DejaVu Sans";
+    static final String FALLBACK_CHINESE = "WenQuanYi Micro Hei";
+    private static final Map<String, Font> FILE_FONTS = new HashMap<>();
     // Lines of one text, at most (wrapping stops there).
     private static final int MAX_LINES = 1000;
     private static Set<String> families;
@@ -84,21 +90,43 @@ public final class TextBitmapHelper {
         nativeInitBitmapDC(w, h, rgba);
     }
 
-    /** A font file (".ttf", ".ttc", ".otf" path) or a family; a missing family falls back. */
+    /** The font of the text at that size; runs the chosen font cannot show take the CJK font. */
     static Font resolveFont(String name, int size, String text) {
-        if (name != null) {
-            String lower = name.toLowerCase();
+        Font font = resolveFont(name).deriveFont((float) size);
+        if (font.canDisplayUpTo(text) != -1 && hasChinese(text)) {
+            return new Font(FALLBACK_CHINESE, Font.PLAIN, size);
+        }
+        return font;
+    }
+
+    /**
+     * The font of a font name or font file, at size 1 and plain style: a font file (".ttf",
+     * ".ttc", ".otf") that exists is loaded from it; a family installed here is used by name;
+     * every other name ("微软雅黑", "Helvetica" ...) falls back to DejaVu Sans.
+     */
+    public static synchronized Font resolveFont(String name) {
+        if (name != null && !name.isEmpty()) {
+            Font cached = FILE_FONTS.get(name);
+            if (cached != null) {
+                return cached;
+            }
+            String lower = name.toLowerCase(Locale.ROOT);
             if (lower.endsWith(".ttf") || lower.endsWith(".ttc") || lower.endsWith(".otf")) {
-                try {
-                    return Font.createFont(Font.TRUETYPE_FONT, new File(name)).deriveFont((float) size);
-                } catch (Exception e) {
-                    System.err.println("TextBitmapHelper: cannot load font file " + name);
+                File file = new File(name);
+                if (file.isFile()) {
+                    try {
+                        Font font = Font.createFont(Font.TRUETYPE_FONT, file).deriveFont(1f);
+                        FILE_FONTS.put(name, font);
+                        return font;
+                    } catch (FontFormatException | IOException e) {
+                        System.err.println("TextBitmapHelper: cannot load font file " + name);
+                    }
                 }
             } else if (availableFamilies().contains(name)) {
-                return new Font(name, Font.PLAIN, size);
+                return new Font(name, Font.PLAIN, 1);
             }
         }
-        return new Font(hasChinese(text) ? FALLBACK_CHINESE : FALLBACK, Font.PLAIN, size);
+        return new Font(FALLBACK, Font.PLAIN, 1);
     }
 
     private static synchronized Set<String> availableFamilies() {
@@ -142,5 +170,58 @@ public final class TextBitmapHelper {
             }
         }
         return lines;
+    }
+
+    /** Receives the pixels: width x height pixels of R, G, B, A bytes, premultiplied. */
+    private static native void nativeInitBitmapDCExt(int width, int height, byte[] pixels);
+
+    /**
+     * Draws a text with shadow, stroke, glow, bold, gradient and line spacing; with rich set, the
+     * text's "&lt;font&gt;" markup too. Fill and stroke colours are 0 to 1, the glow colour 0 to 255,
+     * sizes and offsets pixels (the shadow's y down); see TextPainter for the fonts, the box, the
+     * alignment code, the gradient list and what the content scale factor scales.
+     */
+    public static void createTextBitmapShadowStrokeExt(String text, String font, int fontSize,
+            float fillR, float fillG, float fillB, int alignment, int width, int height,
+            boolean shadow, float shadowDx, float shadowDy, float shadowBlur, boolean stroke,
+            float strokeR, float strokeG, float strokeB, float strokeSize, boolean glow, int glowR,
+            int glowG, int glowB, float glowSize, boolean gradient, boolean bold,
+            String gradientColors, float scale, float lineSpacing, boolean rich) {
+        TextPainter.record("createTextBitmapShadowStrokeExt", text, font, fontSize, fillR, fillG,
+                fillB, alignment, width, height, shadow, shadowDx, shadowDy, shadowBlur, stroke, strokeR,
+                strokeG, strokeB, strokeSize, glow, glowR, glowG, glowB, glowSize, gradient, bold,
+                gradientColors, scale, lineSpacing, rich);
+        TextPainter.Style style = new TextPainter.Style();
+        style.text = text;
+        style.font = font;
+        style.size = fontSize;
+        style.fillR = fillR;
+        style.fillG = fillG;
+        style.fillB = fillB;
+        style.align = alignment;
+        style.boxWidth = width;
+        style.boxHeight = height;
+        style.shadow = shadow;
+        style.shadowDx = shadowDx;
+        style.shadowDy = shadowDy;
+        style.shadowBlur = shadowBlur;
+        style.stroke = stroke;
+        style.strokeR = strokeR;
+        style.strokeG = strokeG;
+        style.strokeB = strokeB;
+        style.strokeSize = strokeSize;
+        style.glow = glow;
+        style.glowR = glowR;
+        style.glowG = glowG;
+        style.glowB = glowB;
+        style.glowSize = glowSize;
+        style.gradient = gradient;
+        style.bold = bold;
+        style.gradientColors = gradientColors;
+        style.scale = scale;
+        style.lineSpacing = lineSpacing;
+        style.markup = rich;
+        TextPainter.Bitmap bitmap = TextPainter.draw(style);
+        nativeInitBitmapDCExt(bitmap.width, bitmap.height, bitmap.rgba);
     }
 }

@@ -1,0 +1,143 @@
+// The computer player's worker: it waits until stopped, a wake-up with the flag still set waits
+// again, the PVP game's destruction stops its members' workers (a PVE game's does not), and a
+// storm of players launched and released in random order (with their game first, without a
+// game, before the worker started, never launched) ends every worker and frees every player
+// once, without blocking.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "AITestSupport.h"
+#include "Classes/Logic/Game/PVEGame.h"
+#include "tests/support/LogCapture.h"
+
+using zef::AIPlayer;
+
+namespace {
+
+// Whether the worker is still running after a short while.
+bool stillRunningAfterAWhile(AIPlayer* ai) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return ai->ThreadRunning();
+}
+
+class AIWorkerTest : public aitest::AITest {
+ protected:
+  AIPlayer* counted(int id) {
+    AIPlayer* ai = AIPlayer::create();
+    ai->setId(id);
+    return ai;
+  }
+  // The players among 1 .. last freed exactly once so far (each says "release id = N").
+  int freedOnce(int last) const {
+    int n = 0;
+    for (int id = 1; id <= last; ++id) n += m_log.countLines("release id = " + std::to_string(id)) == 1 ? 1 : 0;
+    return n;
+  }
+  int freed(int last) const {
+    int n = 0;
+    for (int id = 1; id <= last; ++id) n += m_log.countLines("release id = " + std::to_string(id));
+    return n;
+  }
+
+  LogCapture m_log;
+  zef::PVPGame* pvpGame() {
+    auto* game = new zef::PVPGame();
+    game->setMessageCenter(m_center);
+    game->initGame(nullptr);
+    return game;
+  }
+};
+
+TEST_F(AIWorkerTest, WaitsUntilStoppedAndAWakeUpWithTheFlagSetWaitsAgain) {
+  AIPlayer* ai = counted(1);
+  EXPECT_TRUE(ai->getIsExecuteThread());
+  ai->LaunchThread();
+  EXPECT_TRUE(ai->ThreadRunning());
+  ai->getCondition()->m_mutex.Lock();
+  ai->getCondition()->Signal();
+  ai->getCondition()->m_mutex.Unlock();
+  EXPECT_TRUE(stillRunningAfterAWhile(ai));
+  ai->stopWorker();
+  ai->WaitThread();
+  EXPECT_FALSE(ai->ThreadRunning());
+  EXPECT_FALSE(ai->getIsExecuteThread());
+  // a launch after the stop ends at once
+  ai->LaunchThread();
+  ai->WaitThread();
+  ai->release();
+  EXPECT_EQ(freedOnce(1), 1);
+}
+
+TEST_F(AIWorkerTest, PvpGameStopsItsMembersWorkersAndPveGameDoesNot) {
+  zef::PVPGame* pvp = pvpGame();
+  AIPlayer* red = counted(1);
+  AIPlayer* blue = counted(2);
+  AIPlayer* outside = counted(3);
+  pvp->getRedMembers()->addObject(red);
+  pvp->getBlueMembers()->addObject(blue);
+  for (AIPlayer* ai : {red, blue, outside}) {
+    ai->LaunchThread();
+  }
+  pvp->release();
+  red->WaitThread();  // returns: stopped by the game
+  blue->WaitThread();
+  EXPECT_FALSE(red->getIsExecuteThread());
+  EXPECT_FALSE(blue->getIsExecuteThread());
+  EXPECT_TRUE(stillRunningAfterAWhile(outside));
+  EXPECT_EQ(freed(3), 0);  // the players are still held here
+
+  auto* pve = new zef::PVEGame();
+  pve->setMessageCenter(m_center);
+  pve->initGame(nullptr);
+  AIPlayer* monsterSide = counted(4);
+  pve->getRedMembers()->addObject(monsterSide);
+  monsterSide->LaunchThread();
+  pve->release();
+  EXPECT_TRUE(stillRunningAfterAWhile(monsterSide));
+  // releasing a running player stops its worker itself
+  for (AIPlayer* ai : {red, blue, outside, monsterSide}) {
+    ai->release();
+  }
+  EXPECT_EQ(freedOnce(4), 4);
+}
+
+TEST_F(AIWorkerTest, StartStopStormFreesEveryPlayerOnce) {
+  std::mt19937 random(20261229);
+  constexpr int kRounds = 6;
+  constexpr int kPlayers = 24;
+  int made = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    zef::PVPGame* pvp = pvpGame();
+    std::vector<AIPlayer*> held;
+    for (int i = 0; i < kPlayers; ++i) {
+      AIPlayer* ai = counted(++made);
+      const int kind = static_cast<int>(random() % 4);
+      if (kind == 0) pvp->getRedMembers()->addObject(ai);
+      if (kind == 1) pvp->getBlueMembers()->addObject(ai);
+      if (kind != 3) ai->LaunchThread();  // kind 3 is never launched
+      if (random() % 4 == 0) {
+        ai->release();  // at once, often before its worker has started
+        continue;
+      }
+      held.push_back(ai);
+    }
+    std::shuffle(held.begin(), held.end(), random);
+    // the game goes at a random point among the players' releases
+    const size_t gameAt = random() % (held.size() + 1);
+    for (size_t i = 0; i <= held.size(); ++i) {
+      if (i == gameAt) {
+        pvp->release();
+        pvp = nullptr;
+      }
+      if (i < held.size()) held[i]->release();
+    }
+  }
+  EXPECT_EQ(freed(made), made);
+  EXPECT_EQ(freedOnce(made), made);
+}
+
+}  // namespace

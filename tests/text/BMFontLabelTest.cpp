@@ -1,0 +1,148 @@
+// The multi-line bitmap-font label on a font made here: every glyph 40 x 40 pixels and 40
+// wide, space included; the lines are read back from the glyphs' positions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Classes/UE/Widget/LabelBMFontMultiline.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/image/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+const std::string kGlyphs = "abcdefghijklmnopqrstuvwxyz ";
+
+std::string makeFont() {
+  const std::string folder = testing::TempDir() + "bmfont_label/";
+  std::system(("mkdir -p '" + folder + "'").c_str());
+  std::vector<unsigned char> pixels(kGlyphs.size() * 40 * 40 * 4, 255);
+  engine::Image atlas;
+  atlas.initWithRawData(pixels.data(), pixels.size(), static_cast<int>(kGlyphs.size() * 40), 40, true);
+  atlas.saveToFile(folder + "atlas.png", false);
+  std::ofstream fnt(folder + "font.fnt");
+  fnt << "common lineHeight=40 base=32 scaleW=" << kGlyphs.size() * 40 << " scaleH=40 pages=1\n"
+      << "page id=0 file=\"atlas.png\"\n";
+  for (size_t i = 0; i < kGlyphs.size(); ++i) {
+    fnt << "char id=" << static_cast<int>(kGlyphs[i]) << " x=" << i * 40
+        << " y=0 width=40 height=40 xoffset=0 yoffset=0 xadvance=40\n";
+  }
+  return folder + "font.fnt";
+}
+
+// The visible glyphs' characters, grouped into lines by their height, top line first.
+std::vector<std::string> lines(LabelBMFontMultiline* label) {
+  std::map<float, std::vector<std::pair<float, char>>, std::greater<float>> rows;
+  const std::u16string& shown = label->getDisplayedString();
+  for (engine::Node* child : label->getChildren()) {
+    if (!child->isVisible()) continue;
+    const int tag = child->getTag();
+    rows[child->getPosition().y].push_back({child->getPosition().x, static_cast<char>(shown.at(tag))});
+  }
+  std::vector<std::string> out;
+  for (auto& row : rows) {
+    std::sort(row.second.begin(), row.second.end());
+    std::string line;
+    for (const auto& glyph : row.second) line += glyph.second;
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+struct BMFontLabel : testing::Test {
+  void SetUp() override {
+    engine::Director::getInstance()->purge();
+    font = makeFont();
+  }
+  void TearDown() override {
+    LabelBMFontMultiline::purgeCachedData();
+    engine::TextureCache::purgeSharedTextureCache();
+    engine::AutoreleasePool::getInstance()->clear();
+  }
+  std::string font;
+};
+
+}  // namespace
+
+TEST_F(BMFontLabel, WrapCases) {
+  const struct {
+    float width;
+    bool breakWithoutSpace;
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {-1, false, "one two three", {"one", "two", "three"}},
+      {-1, false, "  one", {"one"}},
+      {-1, false, "one  two", {"one", "two"}},
+      {-1, false, "onetwothreefourfive", {"onetwothreefourfive"}},
+      {-1, false, "one\ntwo", {"one", "two"}},
+      {-1, false, "a\n\nb", {"a", "b"}},
+      {200, false, "aa bb cc", {"aa bb", "cc"}},
+      {1, true, "abc", {"a", "b", "c"}},
+      {0, true, "ab cd", {"a", "b", "c", "d"}},
+  };
+  for (const auto& k : cases) {
+    LabelBMFontMultiline* label = LabelBMFontMultiline::create("", font.c_str());
+    ASSERT_NE(label, nullptr);
+    label->setLineBreakWithoutSpace(k.breakWithoutSpace);
+    label->setWidth(k.width);
+    label->setString(k.text);
+    EXPECT_EQ(lines(label), k.lines) << k.text << " in " << k.width;
+  }
+}
+
+TEST_F(BMFontLabel, HeightTextsAndAlignment) {
+  LabelBMFontMultiline* label = LabelBMFontMultiline::create("one\n", font.c_str());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getContentSize(), engine::Size(120, 40));  // the final line feed adds no line
+  label->setString("ab", false);
+  EXPECT_STREQ(label->getString(), "one\n");
+  const engine::Size before = label->getContentSize();
+  label->setString("");
+  EXPECT_EQ(label->getContentSize(), before);
+  for (engine::Node* child : label->getChildren()) EXPECT_FALSE(child->isVisible());
+  // Centred lines: the short one moves by half of what it lacks.
+  label->setWidth(1000);
+  label->setAlignment(1);
+  label->setString("aaaa\nbb");
+  engine::Sprite* b = static_cast<engine::Sprite*>(label->getChildByTag(5));
+  ASSERT_NE(b, nullptr);
+  EXPECT_FLOAT_EQ(b->getPosition().x, 20 + 40);
+  // A line whose last character has no glyph is not shifted.
+  label->setAlignment(2);
+  LogCapture log;
+  label->setString("aaaa\nb#\nc");
+  EXPECT_TRUE(log.contains("Attempted to use character not defined in this bitmap: 35"));
+  EXPECT_EQ(label->getDisplayedString(), u"aaaa\nb#");
+  b = static_cast<engine::Sprite*>(label->getChildByTag(5));
+  EXPECT_FLOAT_EQ(b->getPosition().x, 20);
+  EXPECT_EQ(label->substrlenInPixels("ab\ncd"), 80);
+}
+
+TEST_F(BMFontLabel, BadUtf8AndMissingFonts) {
+  LabelBMFontMultiline* label = LabelBMFontMultiline::create("ok", font.c_str());
+  ASSERT_NE(label, nullptr);
+  for (const char* bad : {"\xE4\xBD", "a\xFF" "b", "\xF0\x9F\x98", "\xC0\xAF", "x\xED\xA0\x80y"}) {
+    label->setString(bad);
+    EXPECT_STREQ(label->getString(), bad);
+  }
+  label->setString("a\xE4\xBD", false);
+  EXPECT_EQ(label->getDisplayedString(), (std::u16string{u'a', 0xFFFD}));
+  LogCapture log;
+  EXPECT_EQ(LabelBMFontMultiline::create("x", "no/such.fnt"), nullptr);
+  EXPECT_TRUE(log.contains("Impossible to create font. Please check file: 'no/such.fnt'"));
+  LabelBMFontMultiline* bare = LabelBMFontMultiline::create();
+  ASSERT_NE(bare, nullptr);
+  bare->setString("text");
+  EXPECT_EQ(bare->getChildrenCount(), 0u);
+  EXPECT_STREQ(bare->getString(), "text");
+}
