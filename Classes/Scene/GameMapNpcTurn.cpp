@@ -128,7 +128,11 @@ void GameMap::testrunAction(float dt) {
 
 void GameMap::destroyTimeLine(int msgId) {
   (void)msgId;
-  if (m_npcAnalysisCount > 0) --m_npcAnalysisCount;
+  if (m_npcAnalysisCount <= 0) {
+    engine::log("GameMap::destroyTimeLine: no monster timeline is counted; the report is ignored");
+    return;
+  }
+  --m_npcAnalysisCount;
   engine::log("GameMap::destroyTimeLine npcAnalysisCount = %d", m_npcAnalysisCount);
   if (m_npcAnalysisCount == 0) {
     engine::log("Over Destroy!!!");

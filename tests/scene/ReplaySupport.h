@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "Classes/App/Storage/SQLiteDB.h"
+#include "Classes/App/Storage/UtilityDB.h"
 #include "Classes/Bindings/tolua_Velmor.h"
 #include "Classes/Logic/Message/MessageCenter.h"
 #include "Classes/Logic/Message/Messages.h"
@@ -14,6 +16,7 @@
 #include "Classes/Scene/GameMap.h"
 #include "Classes/Scene/NPC.h"
 #include "Classes/Scene/NpcMessageAnalysis.h"
+#include "Classes/Scene/NpcMgr.h"
 #include "SceneRenderSupport.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Layer.h"
@@ -44,13 +47,45 @@ function channel(name, value)
 end
 )lua";
 
+// A test monster: a Lua function (method name first) that records its calls with the time and,
+// for an action named in `delays`, reports it done that many seconds later (the test's clock
+// hands due reports to the node, as the scripts' binding would).
+constexpr const char* kTestMonsters = R"lua(
+monsterCalls = {}
+reports = {}
+function makeMonster(id, delays)
+  return function(method, ...)
+    local args = { ... }
+    monsterCalls[#monsterCalls + 1] = { id = id, method = method, t = now, a = args[1] }
+    if method == 'doAction' and delays[args[1]] then
+      reports[#reports + 1] = { id = id, action = args[1], at = now + delays[args[1]] }
+    end
+  end
+end
+function dueReports()
+  local due = {}
+  local rest = {}
+  for _, r in ipairs(reports) do
+    if r.at <= now + 1e-6 then due[#due + 1] = r else rest[#rest + 1] = r end
+  end
+  reports = rest
+  return due
+end
+)lua";
+
 class ReplayTest : public SceneRenderTest {
  protected:
   void SetUp() override {
     SceneRenderTest::SetUp();
     tolua_Velmor_open(L);
+    // bullets read their rows through the scripts' query module (no game data here: no rows)
+    SQLiteDB::RegisterLib(L);
     lua_settop(L, 0);
+    m_lua->addSearchPath(VELMOR_SOURCE_DIR "/tests/data/lua");
+    UtilityDB::purgeUtilityDB();
+    UtilityDB::sharedUtilityDB();
     run(kReplayChannel);
+    run(kTestMonsters);
     lua_getglobal(L, "channel");
     zef::net::XClient::sharedClient()->registerScriptHandler(m_lua->registerHandler(-1));
     lua_pop(L, 1);
@@ -75,6 +110,7 @@ class ReplayTest : public SceneRenderTest {
     }
     engine::AutoreleasePool::getInstance()->clear();
     if (center != nullptr) center->release();
+    UtilityDB::purgeUtilityDB();
     SceneRenderTest::TearDown();
   }
   // Advances the virtual clock, keeping `now` in Lua.
@@ -85,8 +121,56 @@ class ReplayTest : public SceneRenderTest {
       lua_pushnumber(L, clock);
       lua_setglobal(L, "now");
       engine::Director::getInstance()->tick(step);
+      deliverReports();
       seconds -= step;
     }
+  }
+  // Hands the monsters' due reports to their nodes.
+  void deliverReports() {
+    lua_getglobal(L, "dueReports");
+    if (lua_pcall(L, 0, 1, 0) != 0) {
+      ADD_FAILURE() << lua_tostring(L, -1);
+      lua_pop(L, 1);
+      return;
+    }
+    std::vector<std::pair<int, std::string>> due;
+    const int n = static_cast<int>(lua_objlen(L, -1));
+    for (int i = 1; i <= n; ++i) {
+      lua_rawgeti(L, -1, i);
+      lua_getfield(L, -1, "id");
+      lua_getfield(L, -2, "action");
+      due.push_back({static_cast<int>(lua_tointeger(L, -2)), lua_tostring(L, -1)});
+      lua_pop(L, 3);
+    }
+    lua_pop(L, 1);
+    for (const auto& r : due) {
+      if (NPC* npc = NpcMgr::sharedNpcMgr()->getNpcById(r.first)) npc->onNpcActionComplete(r.second.c_str());
+    }
+  }
+  // A registered monster node in MidLayer (tag id + 200) whose actions report after the delays
+  // (a Lua table text such as "{ Attack = 0.5 }").
+  NPC* monster(int id, engine::Point at, const std::string& delays) {
+    run("theMonster = makeMonster(" + std::to_string(id) + ", " + delays + ")");
+    lua_getglobal(L, "theMonster");
+    const int handler = m_lua->registerHandler(-1);
+    lua_pop(L, 1);
+    NPC* npc = NPC::create(id, handler);
+    npc->setPosition(at);
+    mid->addChild(npc, 0, id + 200);
+    NpcMgr::sharedNpcMgr()->add(npc);
+    return npc;
+  }
+  // Times of the monster's calls of the method (and first argument when given).
+  std::vector<double> calls(int id, const std::string& method, const std::string& arg = "") {
+    std::vector<double> result;
+    const int n = static_cast<int>(evalNumber("#monsterCalls"));
+    for (int i = 1; i <= n; ++i) {
+      const std::string c = "monsterCalls[" + std::to_string(i) + "]";
+      if (evalNumber(c + ".id") != id || evalString(c + ".method") != method) continue;
+      if (!arg.empty() && evalString(c + ".a") != arg) continue;
+      result.push_back(evalNumber(c + ".t"));
+    }
+    return result;
   }
   // A fighter node in MidLayer (tag id + 200).
   engine::Node* fighter(int id, engine::Point at) {

@@ -99,8 +99,9 @@ void OpenAnimation::runAction(float elapsed) {
       m_labels->addObject(label);
     }
     m_names->removeObjectAtIndex(0);
+    return;
   }
-  if (m_names->count() == 0) {
+  {
     unschedule(schedule_selector(OpenAnimation::runAction));
     scheduleOnce(schedule_selector(OpenAnimation::end), 2.0f);
   }
