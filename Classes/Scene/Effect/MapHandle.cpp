@@ -56,6 +56,7 @@ MapHandle::MapHandle(const std::string& path) : m_path(path) {
 MapHandle::~MapHandle() {
   ENGINE_SAFE_RELEASE_NULL(m_foreTexture);
   ENGINE_SAFE_RELEASE_NULL(m_foreMap);
+  for (auto& entry : m_scratch) entry.second->release();
 }
 
 bool MapHandle::init() { return Node::init() && m_foreMap != nullptr; }
@@ -66,16 +67,22 @@ engine::Sprite* MapHandle::loadPicture(const std::string& path, const char* role
   return sprite;
 }
 
-engine::Sprite* MapHandle::createMask(engine::Sprite* brush, engine::Sprite* terrain, const engine::Point& point) {
-  if (terrain == nullptr || brush == nullptr) return nullptr;
+bool MapHandle::brushSize(engine::Sprite* brush, int& w, int& h) {
   const engine::Size size = brush->getContentSize();
-  const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+  w = static_cast<int>(size.width);
+  h = static_cast<int>(size.height);
   if (w <= 0 || h <= 0) {
     engine::log("MapHandle: a brush of zero size, step skipped");
-    return nullptr;
+    return false;
   }
-  engine::RenderTexture* scratch = engine::RenderTexture::create(w, h);
-  if (scratch == nullptr) return nullptr;
+  return true;
+}
+
+bool MapHandle::drawMask(engine::RenderTexture* scratch, engine::Sprite* brush, engine::Sprite* terrain,
+                         const engine::Point& point) {
+  const engine::Size size = brush->getContentSize();
+  const float w = static_cast<float>(static_cast<int>(size.width));
+  const float h = static_cast<float>(static_cast<int>(size.height));
   brush->setAnchorPoint(engine::Point{0.5f, 0.5f});
   brush->setPosition(w / 2.0f, h / 2.0f);
   terrain->setAnchorPoint(engine::Point{0, 0});
@@ -85,9 +92,40 @@ engine::Sprite* MapHandle::createMask(engine::Sprite* brush, engine::Sprite* ter
   terrain->visit();
   brush->visit();
   scratch->end();
+  return true;
+}
+
+engine::Sprite* MapHandle::createMask(engine::Sprite* brush, engine::Sprite* terrain, const engine::Point& point) {
+  if (terrain == nullptr || brush == nullptr) return nullptr;
+  int w = 0, h = 0;
+  if (!brushSize(brush, w, h)) return nullptr;
+  engine::RenderTexture* scratch = engine::RenderTexture::create(w, h);
+  if (scratch == nullptr) return nullptr;
+  drawMask(scratch, brush, terrain, point);
   engine::Sprite* mask = engine::Sprite::createWithTexture(scratch->getTexture());
   if (mask != nullptr) mask->setFlipY(true);
   return mask;
+}
+
+engine::Sprite* MapHandle::keptMask(engine::Sprite* brush, const engine::Point& point) {
+  if (m_foreMap == nullptr || brush == nullptr) return nullptr;
+  int w = 0, h = 0;
+  if (!brushSize(brush, w, h)) return nullptr;
+  const std::pair<int, int> key{w, h};
+  auto found = m_scratch.find(key);
+  engine::RenderTexture* scratch = found != m_scratch.end() ? found->second : nullptr;
+  if (scratch == nullptr) {
+    if (m_scratch.size() >= 4) {  // craters of many sizes: start over
+      for (auto& entry : m_scratch) entry.second->release();
+      m_scratch.clear();
+    }
+    scratch = engine::RenderTexture::create(w, h);
+    if (scratch == nullptr) return nullptr;
+    scratch->retain();
+    m_scratch[key] = scratch;
+  }
+  drawMask(scratch, brush, m_foreMap, point);
+  return scratch->getSprite();  // the texture, flipped
 }
 
 void MapHandle::drawIntoTerrain(engine::Sprite* mask, const engine::Point& point, unsigned int src, unsigned int dst) {
@@ -120,9 +158,9 @@ void MapHandle::digHole(engine::Sprite* hole, engine::Sprite* rim, const engine:
   if (m_foreMap == nullptr) return;
   const engine::Point anchor = m_foreMap->getAnchorPoint();
   const engine::Point position = m_foreMap->getPosition();
-  if (hole != nullptr) maskFore(m_foreMap, createMask(hole, m_foreMap, point), point);
+  if (hole != nullptr) maskFore(m_foreMap, keptMask(hole, point), point);
   // made after the erase: the rim is cut to the terrain that is left
-  if (rim != nullptr) maskForeBorder(m_foreMap, createMask(rim, m_foreMap, point), point);
+  if (rim != nullptr) maskForeBorder(m_foreMap, keptMask(rim, point), point);
   m_foreMap->setAnchorPoint(anchor);
   m_foreMap->setPosition(position);
 }
@@ -135,7 +173,7 @@ void MapHandle::placeMask(engine::Sprite* picture, const engine::Point& point) {
   if (m_foreMap == nullptr || picture == nullptr) return;
   const engine::Point anchor = m_foreMap->getAnchorPoint();
   const engine::Point position = m_foreMap->getPosition();
-  maskForeBorder(m_foreMap, createMask(picture, m_foreMap, point), point);
+  maskForeBorder(m_foreMap, keptMask(picture, point), point);
   m_foreMap->setAnchorPoint(anchor);
   m_foreMap->setPosition(position);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "engine/base/Point.h"
 #include "engine/scene/Node.h"
@@ -47,8 +49,18 @@ class MapHandle : public engine::Node {
  private:
   void drawIntoTerrain(engine::Sprite* mask, const engine::Point& point, unsigned int src, unsigned int dst);
   static engine::Sprite* loadPicture(const std::string& path, const char* role);
+  // Draws the brush cut to the terrain into the scratch texture; false for a null brush or
+  // terrain, or a brush of zero size (logged).
+  static bool drawMask(engine::RenderTexture* scratch, engine::Sprite* brush, engine::Sprite* terrain,
+                       const engine::Point& point);
+  // The mask of a dig or placement, drawn into a scratch texture of the brush's size that the
+  // handle keeps for the next crater (null when there is nothing to draw).
+  engine::Sprite* keptMask(engine::Sprite* brush, const engine::Point& point);
+  static bool brushSize(engine::Sprite* brush, int& w, int& h);
 
   engine::RenderTexture* m_foreTexture = nullptr;  // retained
   std::string m_path;
   engine::Sprite* m_foreMap = nullptr;  // retained
+  // Scratch textures by size (retained), a few at most.
+  std::map<std::pair<int, int>, engine::RenderTexture*> m_scratch;
 };
