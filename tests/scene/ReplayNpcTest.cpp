@@ -196,6 +196,61 @@ TEST_F(ReplayNpcTest, TheTurnsEndClearsTheTableMessagesAndListenersAndCountsNoRe
   EXPECT_EQ(walker->getListener(), nullptr);  // its player is free now
 }
 
+// A layer whose dispatch changes the table while a start walks it, as a script call inside may.
+struct TableChangingMap : GameMap {
+  void addMessage(BaseMessage* message, bool flag) override {
+    if (message->m_MessageType == BaseMessage::NPC_BORN_TIMELINE && replacement != nullptr) {
+      getNpcTimeLineDic()->removeObjectForKey(2);
+      getNpcTimeLineDic()->setObject(replacement, 3);
+      replacement = nullptr;
+    }
+    GameMap::addMessage(message, flag);
+  }
+  TimeLineMessage* replacement = nullptr;
+};
+
+TEST_F(ReplayNpcTest, StartingThePlayersSurvivesATableChangedMeanwhile) {
+  auto* map = new TableChangingMap();
+  map->init(nullptr);
+  map->setMidLayer(mid);
+  scene->addChild(map);
+  auto* born = free_later(message<CreateNPCMessage>(BaseMessage::NPC_BORN_TIMELINE, 0, -1, 1));
+  TimeLineMessage* removed = free_later(line(BaseMessage::NPC_TIMELINE, 2));
+  removed->add(free_later(message<BaseMessage>(BaseMessage::NPC_STOP, 0, -1, 2)));
+  TimeLineMessage* added = free_later(line(BaseMessage::NPC_TIMELINE, 3));
+  added->m_isActivate = false;
+  map->replacement = added;
+  map->getNpcTimeLineDic()->setObject(born, 1);
+  map->getNpcTimeLineDic()->setObject(removed, 2);
+  map->testrunAction(0);
+  EXPECT_EQ(map->getNpcTimeLineDic()->count(), 1u);
+  EXPECT_EQ(map->getNpcTimeLineDic()->objectForKey(3), added);  // inactive: left for later
+  for (NpcMessageAnalysis* player : map->getNpcAnalysisPool()) EXPECT_NE(player->getNpcId(), 2);
+  map->getNpcTimeLineDic()->removeAllObjects();
+  map->removeFromParentAndCleanup(true);
+  map->release();
+}
+
+TEST_F(ReplayNpcTest, TheOpeningTitleGoesWithTheLayer) {
+  monster(1, {50, 50}, "{}");
+  TimeLineMessage* sub = line(BaseMessage::NPC_TIMELINE, 1);
+  auto* opening = message<OpeningAnimation>(BaseMessage::TheOpeningAnimation, 0, -1, 1);
+  opening->m_names->addObject(engine::String::create("One"));
+  sub->add(opening);
+  layer->addMessage(turn({sub}), false);
+  play(0.2f);
+  auto titles = [&]() {
+    int n = 0;
+    for (engine::Node* child : scene->getChildren()) n += dynamic_cast<OpenAnimation*>(child) != nullptr;
+    return n;
+  };
+  ASSERT_EQ(titles(), 1);
+  layer->removeFromParentAndCleanup(true);
+  ENGINE_SAFE_RELEASE_NULL(layer);
+  EXPECT_EQ(titles(), 0);
+  play(4.0f);  // its timers do not call a freed player
+}
+
 TEST_F(ReplayNpcTest, AttackNumbersWalkTheParallelListsOnlyAsFarAsTheShortest) {
   monster(1, {50, 50}, "{}");
   for (int id = 2; id <= 4; ++id) fighter(id, {100.0f + id, 50});
