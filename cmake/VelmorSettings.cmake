@@ -13,7 +13,11 @@ endif()
 set(VELMOR_SETTINGS_SUFFIX "Kx9#Pq2!Lm7" CACHE STRING
     "Fixed suffix of the settings store's cipher keys (11 characters)")
 
-foreach(_setting VELMOR_SCRIPT_KEY VELMOR_DB_KEY VELMOR_SETTINGS_SUFFIX)
+# The picture shown for an item whose own picture is missing or whose category has no rule.
+set(VELMOR_ITEM_FALLBACK_PICTURE "Items/default.png" CACHE STRING
+    "Fallback item picture of the item picture paths")
+
+foreach(_setting VELMOR_SCRIPT_KEY VELMOR_DB_KEY VELMOR_SETTINGS_SUFFIX VELMOR_ITEM_FALLBACK_PICTURE)
   string(REPLACE "\\" "\\\\" _escaped "${${_setting}}")
   string(REPLACE "\"" "\\\"" _escaped "${_escaped}")
   set(${_setting}_ESCAPED "${_escaped}")

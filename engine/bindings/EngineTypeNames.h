@@ -55,6 +55,12 @@
 #include "engine/text/CharMapLabel.h"
 #include "engine/text/TextLabel.h"
 #include "engine/scene/Node.h"
+#include "engine/editbox/EditBox.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItem.h"
+#include "engine/scroll/ScrollView.h"
+#include "engine/scroll/TableView.h"
+#include "engine/scroll/TableViewCell.h"
 #include "engine/scene/Scene.h"
 
 using engine::Action;
@@ -68,6 +74,7 @@ using engine::ClippingNode;
 using engine::Color4B;
 using engine::Color3B;
 using engine::DelayTime;
+using engine::EditBox;
 using engine::Dictionary;
 using engine::Director;
 using engine::Double;
@@ -81,6 +88,8 @@ using engine::Float;
 using engine::Integer;
 using engine::Layer;
 using engine::LayerColor;
+using engine::Menu;
+using engine::MenuItem;
 using engine::MoveBy;
 using engine::MoveTo;
 using engine::Node;
@@ -97,6 +106,7 @@ using engine::RepeatForever;
 using engine::RotateBy;
 using engine::RotateTo;
 using engine::ScaleTo;
+using engine::ScrollView;
 using engine::Scene;
 using engine::Sequence;
 using engine::Spawn;
@@ -105,6 +115,8 @@ using engine::SpriteFrame;
 using engine::SpriteFrameCache;
 using engine::Size;
 using engine::String;
+using engine::TableView;
+using engine::TableViewCell;
 using engine::TextLabel;
 using engine::Texture2D;
 using engine::TextureCache;

@@ -352,6 +352,10 @@ AffineTransform Node::nodeToParentTransform() const {
   const Point anchor = getAnchorPointInPoints();
   t.tx = m_position.x - (t.a * anchor.x + t.c * anchor.y);
   t.ty = m_position.y - (t.b * anchor.x + t.d * anchor.y);
+  if (m_ignoreAnchorPointForPosition) {
+    t.tx += anchor.x;
+    t.ty += anchor.y;
+  }
   return t;
 }
 

@@ -82,6 +82,10 @@ class Node : public Ref, public ColorOpacityProtocol {
 
   virtual void setAnchorPoint(const Point& anchor) { m_anchorPoint = anchor; }
   const Point& getAnchorPoint() const { return m_anchorPoint; }
+  // When ignored, the node's origin (not its anchor point) sits at its position; rotation and
+  // scale still turn around the anchor point. Off when made.
+  void ignoreAnchorPointForPosition(bool ignore) { m_ignoreAnchorPointForPosition = ignore; }
+  bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchorPointForPosition; }
 
   virtual void setContentSize(const Size& size) { m_contentSize = size; }
   const Size& getContentSize() const { return m_contentSize; }
@@ -225,6 +229,7 @@ class Node : public Ref, public ColorOpacityProtocol {
   float m_scaleY = 1.0f;
   float m_rotation = 0.0f;
   bool m_visible = true;
+  bool m_ignoreAnchorPointForPosition = false;
   bool m_running = false;
   Ref* m_userObject = nullptr;
 

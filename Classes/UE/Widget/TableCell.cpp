@@ -1,0 +1,3 @@
+#include "Classes/UE/Widget/TableCell.h"
+
+TableCell* TableCell::create() { return engine::createAutoreleased<TableCell>(); }
