@@ -251,6 +251,37 @@ TEST_F(ReplayNpcTest, TheOpeningTitleGoesWithTheLayer) {
   play(4.0f);  // its timers do not call a freed player
 }
 
+TEST_F(ReplayNpcTest, NodesThatHaveAParentAreMovedNotAddedTwice) {
+  // a box item the scripts made in another node
+  engine::Node* elsewhere = engine::Node::create();
+  scene->addChild(elsewhere);
+  engine::Node* item = engine::Node::create();
+  elsewhere->addChild(item);
+  auto* box = free_later(message<UpdateBoxInfo>(BaseMessage::BoxInfo));
+  box->m_uType = 11;
+  box->m_bId = 4;
+  box->m_x = 30;
+  box->m_y = 40;
+  box->m_boxNode = item;
+  layer->addMessage(box, false);
+  layer->addMessage(box, false);  // twice
+  EXPECT_EQ(item->getParent(), mid);
+  EXPECT_EQ(elsewhere->getChildren().size(), 0u);
+  EXPECT_EQ(mid->getChildByTag(4 + 5000), item);
+  EXPECT_EQ(item->getPosition(), (engine::Point{30, 40}));
+  // a monster born while its node is in MidLayer already (and born again)
+  NPC* npc = monster(7, {10, 10}, "{}");
+  const size_t children = mid->getChildren().size();
+  for (unsigned int type : {BaseMessage::NPC_BORN, BaseMessage::NPC_BORN_TIMELINE, BaseMessage::ADD_NPC}) {
+    auto* born = free_later(message<CreateNPCMessage>(type, 0, -1, 7));
+    born->m_Point = engine::Point{80, 20};
+    layer->addMessage(born, false);
+    EXPECT_EQ(npc->getParent(), mid);
+    EXPECT_EQ(mid->getChildren().size(), children);
+  }
+  EXPECT_EQ(calls(7, "setNpcPosition").size(), 3u);
+}
+
 TEST_F(ReplayNpcTest, AttackNumbersWalkTheParallelListsOnlyAsFarAsTheShortest) {
   monster(1, {50, 50}, "{}");
   for (int id = 2; id <= 4; ++id) fighter(id, {100.0f + id, 50});
