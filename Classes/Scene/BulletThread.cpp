@@ -96,6 +96,10 @@ void BulletThread::run(float dt) {
     BaseMessage* message = MessageList.front();
     MessageList.pop_front();
     m_heldMessages.remove(message);
+    if (!BaseMessage::isAlive(message)) {  // the scripts deleted it meanwhile
+      if (MessageList.empty() || MessageList.front()->m_TimesTamp != stamp) break;
+      continue;
+    }
     ::GameMap* layer = m_GameMap;
     if (message->m_MessageType != BaseMessage::BOMB_CREATE && layer != nullptr) {
       layer->addMessage(message, false);

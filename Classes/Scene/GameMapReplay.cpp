@@ -81,6 +81,10 @@ void GameMap::analysisTimeLine3(float dt) {
     }
     BaseMessage* message = line->m_MessageList.front();
     line->m_MessageList.pop_front();
+    if (!BaseMessage::isAlive(message)) {  // the scripts deleted it meanwhile
+      if (line->m_MessageList.empty() || line->m_MessageList.front()->m_TimesTamp != stamp) break;
+      continue;
+    }
     // an entry recorded into the line after it came is the turn's too
     adoptMessage(message);
     if (message->m_BombId == -1 || message->m_MessageType == BaseMessage::BOMB_CREATE) addMessage(message, false);

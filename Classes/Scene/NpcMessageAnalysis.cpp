@@ -104,6 +104,10 @@ void NpcMessageAnalysis::run(float dt) {
     }
     BaseMessage* message = line->m_MessageList.front();
     line->m_MessageList.pop_front();
+    if (!BaseMessage::isAlive(message)) {  // the scripts deleted it meanwhile
+      if (line->m_MessageList.empty() || line->m_MessageList.front()->m_TimesTamp != stamp) break;
+      continue;
+    }
     ::GameMap* layer = m_GameMap;
     bool keepRecord = true;
     switch (message->m_MessageType) {
