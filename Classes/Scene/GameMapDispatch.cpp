@@ -36,7 +36,6 @@ using zef::logic::message::BombPointMessage;
 using zef::logic::message::TimeLineMessage;
 
 namespace {
-constexpr int kLivingTagOffset = 200;
 constexpr int kEffectTagOffset = 400;
 constexpr int kBulletTagOffset = 3300;
 constexpr int kBoxTagOffset = 5000;
