@@ -7,6 +7,7 @@
 #include "Classes/Logic/Message/GameLogicProtocol.h"
 #include "Classes/Logic/Message/Messages.h"
 #include "Classes/Scene/Animation/BaseAnimation.h"
+#include "Classes/Scene/Animation/OpenAnimation.h"
 #include "Classes/Scene/BulletThread.h"
 #include "Classes/Scene/Effect/ParticleEffect.h"
 #include "Classes/Scene/NPC.h"
@@ -50,13 +51,32 @@ GameMap::GameMap() {
 
 GameMap::~GameMap() {
   clearListenersOnUs();
+  // the opening title reports to one of our players: it goes with us
+  if (engine::Node* title = m_openAnimation.get()) {
+    if (auto* opening = dynamic_cast<OpenAnimation*>(title)) opening->setListener(nullptr, nullptr);
+    title->removeFromParentAndCleanup(true);
+  }
+  for (engine::Node* child : getChildren()) {
+    if (auto* bullet = dynamic_cast<zef::ue::BulletThread*>(child)) bullet->setGameMap(nullptr);
+    if (auto* player = dynamic_cast<zef::ue::NpcMessageAnalysis*>(child)) player->setGameMap(nullptr);
+  }
+  for (zef::ue::NpcMessageAnalysis* player : m_npcAnalysisPool) player->setGameMap(nullptr);
   ENGINE_SAFE_RELEASE_NULL(m_TimeLineQueue);
   ENGINE_SAFE_RELEASE_NULL(m_pendingBullets);
   dropEffects(m_activeEffects);
   dropEffects(m_waitingEffects);
   ENGINE_SAFE_RELEASE_NULL(m_bulletPool);
   ENGINE_SAFE_RELEASE_NULL(m_npcTimeLineDic);
-  deleteMessage();
+  // entries recorded into the current line after it came (the turn's closing report) are ours
+  if (m_currentTimeLine != nullptr && BaseMessage::isAlive(m_currentTimeLine, m_currentTimeLineId)) {
+    for (BaseMessage* entry : m_currentTimeLine->m_MessageList) takeOver(entry, 1);
+  }
+  std::vector<KeptMessage> kept;
+  kept.swap(m_keptMessages);
+  m_keptIndex.clear();
+  for (const KeptMessage& entry : kept) {
+    if (BaseMessage::isAlive(entry.message, entry.id)) entry.message->release();
+  }
   NpcMgr::sharedNpcMgr()->removeALL();
   engine::SkeletonDataCache::getInstance()->purge();
   std::vector<zef::ue::NpcMessageAnalysis*> players;
@@ -276,66 +296,136 @@ engine::Sprite* GameMap::createMask(engine::Sprite* brush, engine::Sprite* fore,
 
 void GameMap::keep(BaseMessage* message) {
   if (message == nullptr) return;
-  for (const KeptMessage& kept : m_keptMessages) {
-    if (kept.message == message && BaseMessage::isAlive(message, kept.id)) return;
+  auto found = m_keptIndex.find(message);
+  if (found != m_keptIndex.end()) {
+    KeptMessage& kept = m_keptMessages[found->second];
+    if (BaseMessage::isAlive(message, kept.id)) return;
+    kept.id = message->getID();  // a new message where a freed one was
+    return;
   }
+  m_keptIndex[message] = m_keptMessages.size();
   m_keptMessages.push_back({message, message->getID()});
 }
 
-void GameMap::addMessage(BaseMessage* message, bool flag) {
-  (void)flag;
-  if (message == nullptr) return;
-  switch (message->m_MessageType) {
-    case BaseMessage::TIMELINE:
-    case BaseMessage::AI_TIMELINE:
-    case BaseMessage::NPC_TIMELINE: {
-      auto* line = dynamic_cast<TimeLineMessage*>(message);
-      if (line == nullptr) {
-        engine::log("GameMap::addMessage: a line type without a line, kept as a message");
-        break;
-      }
-      m_currentTimeLine = line;
-      m_currentTimeLineId = line->getID();
-      keep(line);
-      keepLineEntries(line);
-      return;
-    }
-    default:
-      break;
-  }
+void GameMap::adoptMessage(BaseMessage* message) {
+  if (message == nullptr || !BaseMessage::isAlive(message)) return;
   keep(message);
 }
 
-void GameMap::keepLineEntries(TimeLineMessage* line) {
-  for (BaseMessage* entry : line->m_MessageList) {
-    // an entry the scripts destroyed meanwhile is not read
-    if (!BaseMessage::isAlive(entry)) continue;
-    keep(entry);
-    // a fall carries the living's state report made for it
-    auto* fall = dynamic_cast<zef::logic::message::FallMessage*>(entry);
-    if (fall != nullptr && BaseMessage::isAlive(fall->m_msg)) keep(fall->m_msg);
+bool GameMap::isKept(const BaseMessage* message) const {
+  auto found = m_keptIndex.find(message);
+  return found != m_keptIndex.end() && BaseMessage::isAlive(message, m_keptMessages[found->second].id);
+}
+
+namespace {
+// Sub-lines nest only a few levels (monster turn, sub-timeline, attack record, shell record).
+constexpr int kMaxReachDepth = 16;
+
+template <typename F>
+void forEachReachable(BaseMessage* message, F&& f) {
+  if (auto* line = dynamic_cast<TimeLineMessage*>(message)) {
+    for (BaseMessage* entry : line->m_MessageList) f(entry);
   }
+  if (auto* born = dynamic_cast<zef::logic::message::CreateNPCMessage*>(message)) f(born->m_afterBorn);
+  if (auto* fall = dynamic_cast<zef::logic::message::FallMessage*>(message)) f(fall->m_msg);
+}
+}  // namespace
+
+void GameMap::takeOver(BaseMessage* message, int depth) {
+  // an entry the scripts destroyed meanwhile is not read
+  if (message == nullptr || !BaseMessage::isAlive(message)) return;
+  if (isKept(message)) return;  // seen already (also ends a cycle)
+  keep(message);
+  if (depth >= kMaxReachDepth) {
+    engine::log("GameMap: messages nested deeper than %d levels are not taken over", kMaxReachDepth);
+    return;
+  }
+  forEachReachable(message, [this, depth](BaseMessage* entry) { takeOver(entry, depth + 1); });
+}
+
+void GameMap::collectReachable(BaseMessage* message, int depth, std::set<const BaseMessage*>& held) {
+  if (message == nullptr || !BaseMessage::isAlive(message)) return;
+  if (!held.insert(message).second || depth >= kMaxReachDepth) return;
+  forEachReachable(message, [&held, depth](BaseMessage* entry) { collectReachable(entry, depth + 1, held); });
+}
+
+bool GameMap::shotStillPlaying() const {
+  if (m_currentTimeLine == nullptr || !BaseMessage::isAlive(m_currentTimeLine, m_currentTimeLineId)) return false;
+  const unsigned int type = m_currentTimeLine->m_MessageType;
+  if (type != BaseMessage::TIMELINE && type != BaseMessage::AI_TIMELINE) return false;
+  return !m_currentTimeLine->m_MessageList.empty();
+}
+
+std::set<const BaseMessage*> GameMap::heldMessages() const {
+  std::set<const BaseMessage*> held;
+  if (shotStillPlaying()) collectReachable(m_currentTimeLine, 0, held);
+  for (engine::Node* child : getChildren()) {
+    if (auto* bullet = dynamic_cast<zef::ue::BulletThread*>(child)) {
+      if (!bullet->isStarted()) continue;
+      for (BaseMessage* message : bullet->getMessageList()) collectReachable(message, 0, held);
+    } else if (auto* player = dynamic_cast<zef::ue::NpcMessageAnalysis*>(child)) {
+      if (player->getNpcId() == -1) continue;
+      collectReachable(player->getTimeMessage(), 0, held);
+    }
+  }
+  return held;
 }
 
 void GameMap::deleteMessage() {
-  // reports recorded into the line after it was handed over (the closing report of a turn)
-  // belong to the replayed line too
   if (m_currentTimeLine != nullptr && BaseMessage::isAlive(m_currentTimeLine, m_currentTimeLineId)) {
-    keepLineEntries(m_currentTimeLine);
+    for (BaseMessage* entry : m_currentTimeLine->m_MessageList) takeOver(entry, 1);
   }
+  const std::set<const BaseMessage*> held = heldMessages();
   std::vector<KeptMessage> kept;
   kept.swap(m_keptMessages);
-  m_currentTimeLine = nullptr;
+  m_keptIndex.clear();
+  if (held.count(m_currentTimeLine) == 0) m_currentTimeLine = nullptr;
+  std::vector<KeptMessage> freeing;
   for (const KeptMessage& entry : kept) {
+    if (!BaseMessage::isAlive(entry.message, entry.id)) continue;
+    if (held.count(entry.message) != 0) {
+      m_keptIndex[entry.message] = m_keptMessages.size();
+      m_keptMessages.push_back(entry);  // still played: freed later
+    } else {
+      freeing.push_back(entry);
+    }
+  }
+  // each once, and only while alive: freeing one may free another (a retained holder)
+  for (const KeptMessage& entry : freeing) {
     if (BaseMessage::isAlive(entry.message, entry.id)) entry.message->release();
   }
 }
 
 void GameMap::passToken(float delay) {
+  retain();  // the scripts that receive the token may drop the layer
+  unschedule(schedule_selector(GameMap::passToken));
+  if (m_isFallDown) schedule(schedule_selector(GameMap::passToken), 1.0f);
+  // players never started: stopped, and out of the pool and the layer (a later bullet of the
+  // same id must not join a stale player)
+  if (m_bulletPool != nullptr) {
+    std::vector<zef::ue::BulletThread*> unstarted;
+    for (unsigned int i = 0; i < m_bulletPool->count(); ++i) {
+      auto* player = dynamic_cast<zef::ue::BulletThread*>(m_bulletPool->objectAtIndex(i));
+      if (player == nullptr) break;
+      player->stop();
+      unstarted.push_back(player);
+    }
+    for (zef::ue::BulletThread* player : unstarted) {
+      if (player->getParent() == this) player->removeFromParentAndCleanup(true);
+    }
+    m_bulletPool->removeAllObjects();
+  }
+  if (shotStillPlaying()) m_shotTokenPassed = true;
   deleteMessage();
+  m_isTimeLineMsg = false;
   engine::NotificationCenter::getInstance()->postNotification("kNotiBattleTimeLineAnalysisEnd");
   auto* token = new zef::logic::message::TokenMessage();
   token->m_MessageType = BaseMessage::TOKEN_PASS;
+  token->m_MessageSenderID = -1;
+  token->m_TimesTamp = -1;
+  token->m_BombId = -1;
+  token->m_isUIShowDefaultRight = false;
+  token->m_isActivate = true;
   token->m_IsPass = delay < 0;
   token->m_isControl = false;
   token->m_isNpc = false;
@@ -347,4 +437,5 @@ void GameMap::passToken(float delay) {
     token->release();
   }
   engine::log("TOKEN_PASS~");
+  release();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Point.h"
@@ -36,10 +38,13 @@ class NpcMessageAnalysis;
 // Only stored and handed back by the layer.
 class GameBoard;
 
-// The battle layer: the scripts hand it every battle message; it holds a turn's line and
-// messages until the turn token passes, then destroys them and sends the token to the logic.
+// The battle layer: the scripts hand it every battle message, and it acts each one out (bullets,
+// explosions, numbers, monster actions, camera requests); a shot timeline is replayed one time
+// stamp every 0.03 s with one bullet player per shell, a monster turn with one player per
+// monster. When a timeline is installed the layer takes over every message reachable from it;
+// it frees those and the kept messages when the turn token passes (each once, while alive).
 // Fighter, monster, bullet and effect nodes live in MidLayer, found by tag (living id + 200,
-// bullet id + 3300). Main thread only.
+// bullet id + 3300, box or looping effect id + 5000). Main thread only.
 class GameMap : public engine::Layer {
  public:
   GameMap();
@@ -53,16 +58,50 @@ class GameMap : public engine::Layer {
   // and living to -1, enables touch. Returns false.
   virtual bool init(engine::Dictionary* dictionary);
 
-  // The single entry for a battle message (flag: reserved for the players). A line (TIMELINE,
-  // AI_TIMELINE, NPC_TIMELINE) becomes the current line and is kept with its messages; any
-  // other message is kept alone. A message handed over twice is kept once.
+  // The single entry for a battle message (the flag is not read): reports it to the scripts
+  // ("gamemap.addMessage") and acts it out by its type. A message whose class does not fit its
+  // type is logged and skipped.
   virtual void addMessage(zef::logic::message::BaseMessage* message, bool flag);
-  // Ends a replayed turn: destroys every kept message, posts "kNotiBattleTimeLineAnalysisEnd",
-  // and sends a TOKEN_PASS token (m_IsPass = delay < 0) through the logic protocol.
+  // Ends a replayed turn: stops and drops the bullet players never started, frees the turn's
+  // messages that nothing plays any more, posts "kNotiBattleTimeLineAnalysisEnd", sends a
+  // TOKEN_PASS token (m_IsPass = delay < 0) through the logic protocol; while m_isFallDown is
+  // set it repeats every second.
   void passToken(float delay);
-  // Destroys every kept message once, the entries the current line holds by now among them (a
-  // message destroyed elsewhere meanwhile is skipped).
+  // Frees every kept message once (while alive), except those a running player or the shot
+  // being replayed still holds: they stay kept until a later pass or the layer's end.
   void deleteMessage();
+  // Takes the message over (kept until the token passes); a message kept already stays once.
+  void adoptMessage(zef::logic::message::BaseMessage* message);
+  bool isKept(const zef::logic::message::BaseMessage* message) const;
+
+  // ---- shot replay ----
+  // Splits the current shot into one bullet player per shell and starts the replay.
+  void preCreateBomb();
+  // One replay step: one time stamp of the messages without a bullet.
+  void analysisTimeLine3(float dt);
+  // The shooter's attack animation has ended: shows the waiting bullets and starts them.
+  void afterAvatarAnimation(int unused);
+  // Starts one monster shell; the object is its NPC_BOMB_MSG record.
+  void delayExecute(engine::Ref* record);
+  // A bullet resumed after a speech: the token wait lasts while another bullet still waits.
+  void bulletResumed();
+  // Explosion hand-off at the end of a shell's last move (the object: its BOMB_BOMB message).
+  void bombBomb(engine::Ref* message);
+  // Listener of a monster bomb's explosion: posts "NPC_ATTACK_OVER".
+  void bombBombedCallBack(BaseAnimation* animation, int index, bool finished);
+
+  // ---- monster turn ----
+  void analysisNPCTimeLineII(float dt);
+  // Starts a player for every active entry of the table (on a copy of its keys).
+  void testrunAction(float dt);
+  void npcActionTimeOut(float dt);
+  void destroyNpcAnalysis(float dt);
+  // A player's timeline is played out; the count never goes below 0.
+  void destroyTimeLine(int msgId);
+  // The reaction to a monster's finished action (numbers, removal, moves, pose reset).
+  void npcActionComplete(const char* action, zef::logic::message::BaseMessage* message);
+  // Times the start of each shell of a monster attack.
+  void analysisNPCBombMsg(zef::logic::message::TimeLineMessage* timeline);
 
   zef::logic::message::TimeLineMessage* getCurrentTimeLine() const { return m_currentTimeLine; }
   unsigned int getKeptMessageCount() const { return static_cast<unsigned int>(m_keptMessages.size()); }
@@ -133,6 +172,8 @@ class GameMap : public engine::Layer {
   void afterAIFALL(engine::Node* node);
   // Calls "fallDown" on a monster node.
   void afterNpcFall(engine::Node* node);
+  // The end of a monster's fall move (a call-back that holds the node).
+  void afterNpcFallAction(engine::Ref* node);
 
   // ---- camera (the scripts move the view) ----
   // Sends "game.battle.moveCameraToPos" {x, y, t}: t is the whole seconds of the time.
@@ -184,11 +225,54 @@ class GameMap : public engine::Layer {
 
  private:
   void keep(zef::logic::message::BaseMessage* message);
-  // Keeps every entry of the line (and the state report of each fall).
-  void keepLineEntries(zef::logic::message::TimeLineMessage* line);
+  // Takes over the message and everything reachable from it (entries of lines, sub-lines,
+  // newborn timelines, fall reports), bounded in depth.
+  void takeOver(zef::logic::message::BaseMessage* message, int depth);
+  // Adds to `held` the message and what is reachable from it.
+  static void collectReachable(zef::logic::message::BaseMessage* message, int depth,
+                               std::set<const zef::logic::message::BaseMessage*>& held);
+  // The messages a started bullet player, a monster player or the running shot still plays.
+  std::set<const zef::logic::message::BaseMessage*> heldMessages() const;
+  bool shotStillPlaying() const;
+
+  // Dispatch parts by type (GameMapDispatch.cpp, GameMapNpcDispatch.cpp).
+  void dispatch(zef::logic::message::BaseMessage* message);
+  void dispatchNpc(zef::logic::message::BaseMessage* message);
+  void turnStart(zef::logic::message::BaseMessage* message);
+  void shellCreation(zef::logic::message::BaseMessage* message);
+  void shellFlight(zef::logic::message::BaseMessage* message);
+  void shellBomb(zef::logic::message::BaseMessage* message);
+  void npcShellBomb(zef::logic::message::BaseMessage* message);
+  void shellOutside(zef::logic::message::BaseMessage* message);
+  void damageBonus(zef::logic::message::BaseMessage* message);
+  void cameraMove(zef::logic::message::BaseMessage* message);
+  void boxInfo(zef::logic::message::BaseMessage* message);
+  void openingAnimation(zef::logic::message::BaseMessage* message);
+  void playerAddBlood(zef::logic::message::BaseMessage* message);
+  void addReduceBlood(zef::logic::message::BaseMessage* message);
+  void npcBorn(zef::logic::message::BaseMessage* message, bool timeline);
+  void addNpc(zef::logic::message::BaseMessage* message);
+  void npcAttack(zef::logic::message::BaseMessage* message);
+  void npcEffectAttack(zef::logic::message::BaseMessage* message);
+  void npcTimeLineActivate(zef::logic::message::BaseMessage* message);
+  // Removes the first active effect of the bullet from the scene and the array.
+  void removeFirstEffect(int bulletId);
+  // A monster player taken from the pool, or made and pooled when `make`.
+  zef::ue::NpcMessageAnalysis* takeNpcPlayer(bool make);
+  void prepareNpcPlayer(zef::ue::NpcMessageAnalysis* player, int livingId,
+                        zef::logic::message::TimeLineMessage* line);
+  zef::ue::BulletThread* bulletPlayerFor(int bulletId);
+  // A blood number over the node at z-order 3000 in MidLayer.
+  void showBlood(engine::Node* target, int value, bool critical, int livingId, bool setLiving);
+  // Adds the node to MidLayer, or moves it there when it has a parent already.
+  void putInMid(engine::Node* node, int zOrder, int tag);
+  // The end of the monster turn's bookkeeping: table emptied, listeners dropped.
+  void endNpcTurn();
   // The destructor's part: no listener of a node or effect may point at the layer or its
   // players once it is gone.
   void clearListenersOnUs();
+  // Drops the monster nodes' listeners that point at the player.
+  void clearListenersOn(const engine::Ref* player);
   bool isUsOrOurPlayer(const engine::Ref* target) const;
   // Takes the effects' emitters out of the scene and releases the array.
   static void dropEffects(engine::Array*& effects);
@@ -216,6 +300,13 @@ class GameMap : public engine::Layer {
   engine::Array* m_waitingEffects = nullptr;
   engine::Array* m_activeEffects = nullptr;
   std::vector<KeptMessage> m_keptMessages;
+  std::unordered_map<const zef::logic::message::BaseMessage*, size_t> m_keptIndex;
+  // The scripts passed the token while the shot still played: its end sends none.
+  bool m_shotTokenPassed = false;
+  // A newborn's timeline handed over from the turn's table counts toward the turn's end.
+  bool m_bornFromTable = false;
+  // The opening title on the stage (its listener is cleared when the layer goes).
+  engine::WeakHandle<engine::Node> m_openAnimation;
   engine::Array* m_bulletPool = nullptr;
   std::vector<zef::ue::NpcMessageAnalysis*> m_npcAnalysisPool;  // each retained
   GameBoard* m_GameBoard = nullptr;

@@ -37,6 +37,7 @@ class NPC : public engine::Node {
   // The receiver of the action-complete report (not retained); a null target means none.
   void setActionCompleteListener(engine::Ref* target, SEL_NpcActionComplete method);
   engine::Ref* getListener() const { return m_listenerTarget; }
+  SEL_NpcActionComplete getListenerFunc() const { return m_listenerFunc; }
   void setNPCMessage(zef::logic::message::BaseMessage* message) { m_NPCMessage = message; }
   zef::logic::message::BaseMessage* getNPCMessage() const { return m_NPCMessage; }
 

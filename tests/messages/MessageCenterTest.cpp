@@ -3,6 +3,7 @@
 #include "Classes/Logic/Message/MessageCenter.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "Classes/Scene/GameMap.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/events/NotificationCenter.h"
 
 using namespace zef::logic;
@@ -132,6 +133,9 @@ TEST_F(MessageCenterTest, TheLayerKeepsATurnAndPassesTheToken) {
   layer->addMessage(line->m_MessageList.front(), false);
   EXPECT_EQ(layer->getCurrentTimeLine(), line);
   EXPECT_EQ(layer->getKeptMessageCount(), 3u);
+  // the layer is not on the stage, so the shot is not replayed: the scripts pass its token
+  // while it still plays, and its messages go with the layer
+  run("events = {}");
 
   NotificationProbe probe;
   engine::NotificationCenter::getInstance()->addObserver(
@@ -148,13 +152,14 @@ TEST_F(MessageCenterTest, TheLayerKeepsATurnAndPassesTheToken) {
   EXPECT_EQ(evalNumber("tokenType"), 9);
   EXPECT_EQ(evalString("tokenPass"), "true");
   EXPECT_EQ(eventMessage(1), nullptr);  // the token is gone
-  for (auto& entry : watched) EXPECT_FALSE(BaseMessage::isAlive(entry.first, entry.second));
-  EXPECT_EQ(layer->getKeptMessageCount(), 0u);
-  EXPECT_EQ(layer->getCurrentTimeLine(), nullptr);
+  for (auto& entry : watched) EXPECT_TRUE(BaseMessage::isAlive(entry.first, entry.second));
+  EXPECT_EQ(layer->getCurrentTimeLine(), line);
 
-  layer->passToken(0);  // nothing kept now: only the token, not a pass
+  layer->passToken(0);  // only the token, not a pass
   EXPECT_EQ(evalString("tokenPass"), "false");
   run("events = {}");
+  engine::AutoreleasePool::getInstance()->clear();
+  for (auto& entry : watched) EXPECT_FALSE(BaseMessage::isAlive(entry.first, entry.second));
 
   // the recorder's handed-over line is gone: it records into a new line from now on
   recorder.npcTimeWait(1.0f);  // needs a line: records nothing
@@ -198,6 +203,7 @@ TEST_F(MessageCenterTest, ReportsRecordedAfterTheHandOverGoWithTheReplayedLine) 
   const unsigned int reportId = report->getID();
   const unsigned int lineId = line->getID();
   layer->passToken(1.5f);
+  engine::AutoreleasePool::getInstance()->clear();  // the shot was not played out: its messages go with the layer
   EXPECT_FALSE(BaseMessage::isAlive(line, lineId));
   EXPECT_FALSE(BaseMessage::isAlive(report, reportId));
   EXPECT_EQ(recorder.getMessage(), nullptr);
@@ -224,6 +230,6 @@ TEST_F(MessageCenterTest, LineEntriesTheScriptsDestroyedAreNotTouched) {
   recorder.updatePlayerInfo(&fighter);
   line->m_MessageList.back()->release();
   layer->passToken(1.5f);  // reading either would be a use after free (ASan)
-  EXPECT_EQ(layer->getKeptMessageCount(), 0u);
+  engine::AutoreleasePool::getInstance()->clear();
   run("events = {}");
 }

@@ -247,7 +247,7 @@ struct Target : engine::Ref {
 
 TEST_F(GameMapTest, DestructionFreesKeptMessagesEmptiesTheRegistryAndClearsListeners) {
   BaseMessage* message = BaseMessage::create();
-  message->m_MessageType = BaseMessage::MOVE;
+  message->m_MessageType = BaseMessage::DEATH;
   const unsigned int messageId = message->getID();
   layer->addMessage(message, false);
   ASSERT_EQ(layer->getKeptMessageCount(), 1u);

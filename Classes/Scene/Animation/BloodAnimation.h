@@ -23,6 +23,7 @@ class BloodAnimation : public BaseAnimation {
   engine::CharMapLabel* getLabel() const { return m_label; }
   engine::Sprite* getBackground() const { return m_background; }
   bool hasBackground() const { return m_hasBackground; }
+  int getValue() const { return m_value; }
 
   // The fighter the number belongs to; set by the creator before Play().
   int m_livingId = 0;
