@@ -48,6 +48,11 @@ checkError(function() map:addPlayer(nil, 3) end, "error in function 'addPlayer'.
 checkError(function() map:addMessage(map) end, "error in function 'addMessage'.")
 checkError(function() GameMap.passToken(nil, 1) end, "invalid 'self' in function 'passToken'")
 map:midMapPointHandler(engine.Point(0, 0))
+map:afterAvatarAnimation(0)
+checkError(function() map:afterAvatarAnimation("x") end, "error in function 'afterAvatarAnimation'.")
+map:npcActionComplete("Attack", nil)
+checkError(function() map:npcActionComplete("Attack", map) end,
+           "error in function 'npcActionComplete'.")
 
 -- an unknown id's position is a new (0, 0) of the script's
 local unknown = map:getPlayerPostion(99)

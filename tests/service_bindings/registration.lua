@@ -22,10 +22,8 @@ local expected = {
   {"XNetwork", "XNetwork", "", false, 4, 0, 0},
   {"ThreadBase", "ThreadBase", "", true, 7, 0, 0},
   {"qv.CQVCurl", "qv::CQVCurl", "Ref", true, 17, 0, 0},
-  -- GameMap's afterAvatarAnimation (registered twice) and npcActionComplete come with the
-  -- layer's operations of those names: 35 of 38 until then
   {"NirvanaAnimation", "NirvanaAnimation", "BaseAnimation", true, 12, 0, 0},
-  {"GameMap", "GameMap", "Layer", true, 35, 6, 0},
+  {"GameMap", "GameMap", "Layer", true, 38, 6, 0},
   {"ParallaxNode", "ParallaxNode", "Node", true, 7, 0, 0},
   {"AsyncLoadImage", "AsyncLoadImage", "Ref", true, 5, 0, 0},
   {"MapHandle", "MapHandle", "Node", true, 12, 0, 0},
