@@ -25,6 +25,13 @@ class Ref {
   using DestroyHook = void (*)(Ref* object);
   static void setDestroyHook(DestroyHook hook);
 
+  // Watched objects: once watched, an object's address and id stay in a process-wide table
+  // until it is destroyed, so a holder that does not own it can ask whether it is still there
+  // (see WeakHandle). Any thread.
+  static void watch(Ref* object);
+  // True while the object that had `id` at `object` has been watched and not destroyed.
+  static bool isAlive(const Ref* object, unsigned int id);
+
  protected:
   Ref();
   Ref(const Ref&) = delete;
@@ -34,6 +41,7 @@ class Ref {
   unsigned int m_referenceCount = 1;
   unsigned int m_ID;
   int m_scriptID = 0;
+  bool m_watched = false;
 };
 
 // Engine-style two-phase creation: allocate, init, autorelease; null when init fails.

@@ -38,6 +38,8 @@ class LuaEngine {
   // Tells the states of one process apart: every instance has its own serial, never reused.
   // Handler ids belong to the instance that gave them.
   unsigned long getSerial() const { return m_serial; }
+  // True while the state is being closed (objects released then must not call into it).
+  bool isClosing() const { return m_closing; }
 
   lua_State* getLuaState() const { return m_state; }
 

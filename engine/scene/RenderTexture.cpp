@@ -1,5 +1,9 @@
 #include "engine/scene/RenderTexture.h"
 
+#include <cstring>
+#include <vector>
+
+#include "engine/image/Image.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/render/GLContext.h"
@@ -159,6 +163,32 @@ void RenderTexture::visit() {
   m_sprite->setPosition(m_contentSize.width / 2, m_contentSize.height / 2);
   m_sprite->visit();
   stack->popModelView();
+}
+
+
+Image* RenderTexture::newImage() const {
+  if (m_framebuffer == 0 || !GLContext::getInstance()->isAvailable()) return nullptr;
+  Renderer::getInstance()->flush();
+  const GLuint previous = GLStateCache::getBoundFramebuffer();
+  GLStateCache::bindFramebuffer(m_framebuffer);
+  const size_t width = static_cast<size_t>(m_width);
+  const size_t height = static_cast<size_t>(m_height);
+  std::vector<unsigned char> rgba(width * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  GLStateCache::bindFramebuffer(previous);
+  // GL rows start at the bottom; pictures at the top.
+  std::vector<unsigned char> picture(rgba.size());
+  for (size_t row = 0; row < height; ++row) {
+    std::memcpy(picture.data() + row * width * 4, rgba.data() + (height - 1 - row) * width * 4,
+                width * 4);
+  }
+  Image* image = new Image();
+  if (!image->initWithRawData(picture.data(), picture.size(), m_width, m_height, true)) {
+    image->release();
+    return nullptr;
+  }
+  return image;
 }
 
 }  // namespace engine

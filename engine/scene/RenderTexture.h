@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Image;
 class Sprite;
 
 // A texture that nodes are drawn into: between begin() and end() every visit draws into the
@@ -41,6 +42,9 @@ class RenderTexture : public Node {
   // Clears the texture to the colour (begin, clear, end).
   void clear(float r, float g, float b, float a);
   bool isDrawing() const { return m_drawing; }
+  // The texture's pixels read back as a new RGBA picture (rows from the top, as a picture file
+  // holds them); the caller releases it. Null without a GL context or frame buffer.
+  Image* newImage() const;
 
   // The flipped sprite that shows the texture (anchor at its centre).
   Sprite* getSprite() const { return m_sprite; }

@@ -5,6 +5,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -354,6 +355,25 @@ TEST_F(NodeTest, SceneAndLayerCoverTheWindow) {
   ASSERT_NE(layer, nullptr);
   EXPECT_FLOAT_EQ(scene->getContentSize().width, 960);
   EXPECT_FLOAT_EQ(layer->getContentSize().height, 640);
+}
+
+// A node that already has a parent is not added elsewhere: the call logs and changes nothing.
+TEST_F(NodeTest, AddingANodeThatHasAParentLogsAndDoesNothing) {
+  Node* first = keep(Node::create());
+  Node* second = keep(Node::create());
+  Node* child = Node::create();
+  first->addChild(child, 3, 7);
+  const unsigned int references = child->retainCount();
+  std::vector<std::string> lines;
+  const int listener = engine::addLogListener([&](const std::string& line) { lines.push_back(line); });
+  second->addChild(child, 5, 9);
+  engine::removeLogListener(listener);
+  EXPECT_FALSE(lines.empty());
+  EXPECT_EQ(child->getParent(), first);
+  EXPECT_EQ(second->getChildrenCount(), 0u);
+  EXPECT_EQ(child->getZOrder(), 3);
+  EXPECT_EQ(child->getTag(), 7);
+  EXPECT_EQ(child->retainCount(), references);
 }
 
 }  // namespace
