@@ -25,8 +25,6 @@ std::vector<std::string> sheetFrameNames(const std::string& sheet) {
 
 }  // namespace
 
-uiFrameCache::uiFrameCache() : m_frameCache(engine::SpriteFrameCache::getInstance()) {}
-
 uiFrameCache::~uiFrameCache() { engine::log("delete uiFrameCache"); }
 
 engine::SpriteFrame* uiFrameCache::spriteFrameByName(const std::string& name) const {

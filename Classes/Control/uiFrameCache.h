@@ -30,7 +30,7 @@ struct SceneResInfo {
 // two resources stays until both let it go.
 class uiFrameCache {
  public:
-  uiFrameCache();
+  uiFrameCache() = default;
   ~uiFrameCache();
 
   engine::SpriteFrame* spriteFrameByName(const std::string& name) const;
@@ -53,7 +53,6 @@ class uiFrameCache {
   int frameCount(const std::string& name) const;
 
  private:
-  engine::SpriteFrameCache* m_frameCache;
   std::map<std::string, ResInfo> m_frames;
   std::map<std::string, std::list<SceneResInfo>> m_resources;
 };

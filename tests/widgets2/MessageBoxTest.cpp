@@ -1,0 +1,1 @@
+#include "tests/widgets2/LayoutTestSupport.h"
