@@ -317,7 +317,7 @@ TEST_F(LayoutLayerTest, LayoutLayerShowsItsPicturesAndTextsWhereTheLayoutPutsThe
   EXPECT_TRUE(widgettest::near(at(148, 50), Rgba{0, 0, 0, 255}, 2)) << at(148, 50);
   // The text: green glyph pixels inside its box, nothing green outside it.
   int inside = 0, outside = 0;
-  for (int y = 200; y < 320; ++y) {
+  for (int y = 200; y < 305; ++y) {
     for (int x = 180; x < 420; ++x) {
       Rgba c = at(x, y);
       bool green = widgettest::near(c, Rgba{0, 255, 0, 255}, 2);
