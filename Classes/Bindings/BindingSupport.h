@@ -6,7 +6,8 @@
 //   reporting interfaces a game owns are pushed with VELMOR_PUSH_INNER (in a function whose
 //   object is `self`) and emptied when that object is destroyed;
 // - delete of the parts that belong to another object leaves them to it;
-// - tolua_notnil pointer parameters and FixedText fields (see the hook file).
+// - tolua_notnil pointer parameters, tolua_unsigned fields and FixedText fields (see the hook
+//   file).
 
 #include <string>
 #include <type_traits>
@@ -53,6 +54,8 @@ inline void pushInner(lua_State* L, Owner* owner, void* inner, const char* type)
 
 // Marks a pointer parameter that must not be nil (the hook adds the check).
 #define tolua_notnil
+// Marks a number field read as an unsigned number (the hook converts the read).
+#define tolua_unsigned
 
 // Fixed texts: strings the program sets, read nil when empty.
 using FixedText = std::string;

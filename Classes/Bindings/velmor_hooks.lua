@@ -1,12 +1,15 @@
 -- The game module's hook file: the project's shared conventions (engine/bindings/tolua_hooks.lua)
 -- and what only the game module does:
--- - a null self of a battle class (the classes between the "bare null-self" marks of Velmor.pkg)
---   raises exactly "invalid 'self' in function " in every function, variable and delete; the
---   module's other classes and the engine module keep tolua++'s texts, which name the function
---   or variable;
+-- - a null self of a battle class (the classes between any pair of "bare null-self" marks of
+--   Velmor.pkg) raises exactly "invalid 'self' in function " in every function, variable and
+--   delete; the module's other classes and the engine module keep tolua++'s texts, which name
+--   the function or variable;
 -- - a class pointer parameter marked tolua_notnil refuses nil (expected "value") and reaches
 --   the operation as a pointer: for operations that would dereference it;
 -- - fixed texts (FixedText) read nil when empty and refuse assignments;
+-- - a number field marked tolua_unsigned reads as an unsigned number;
+-- - a field declared tolua_property__queue goes through the class's getMoveQueue and
+--   setMoveQueue;
 -- - a value that points into another object (an embedded field, a secondary base part, a
 --   reporting interface a game owns) is emptied when that object is destroyed
 --   (VELMOR_PUSH_INNER, BindingSupport.h).
@@ -24,13 +27,35 @@ function classDeclaration:outchecktype(narg)
   return check
 end
 
--- The battle classes: every class declared between the marks, read from the whole text once
--- the package files are in (comments are still there then).
+-- The battle classes: every class declared between a pair of marks (there may be several
+-- pairs), read from the whole text once the package files are in (comments are still there then).
 local bare_self_classes = {}
 function preprocess_hook(package)
-  local region = string.match(package.code, "// bare null%-self begin\n(.-)// bare null%-self end")
-  if not region then error("Velmor.pkg: the bare null-self marks are missing") end
-  for name in string.gmatch(region, "class%s+([%w_]+)") do bare_self_classes[name] = true end
+  local regions = 0
+  for region in string.gmatch(package.code, "// bare null%-self begin\n(.-)// bare null%-self end") do
+    regions = regions + 1
+    for name in string.gmatch(region, "class%s+([%w_]+)") do bare_self_classes[name] = true end
+  end
+  if regions == 0 then error("Velmor.pkg: the bare null-self marks are missing") end
+end
+
+-- A number field marked tolua_unsigned is read as an unsigned 32-bit number (the field itself
+-- may be a signed int or an enumeration); assigning converts as for every number.
+local base_variable_getvalue = classVariable.getvalue
+function classVariable:getvalue(class, static, prop_get)
+  local value = base_variable_getvalue(self, class, static, prop_get)
+  if string.find(self.mod or '', 'tolua_unsigned') then
+    return '(unsigned int)(' .. value .. ')'
+  end
+  return value
+end
+
+-- tolua_property__queue: the move queue of the network player, read and written through the
+-- player's own accessors (which hold the queue with a reference).
+local base_property_methods_hook = get_property_methods_hook
+function get_property_methods_hook(ptype, name)
+  if ptype == 'queue' then return 'getMoveQueue', 'setMoveQueue' end
+  if base_property_methods_hook then return base_property_methods_hook(ptype, name) end
 end
 
 local current_variable, current_function
@@ -53,6 +78,9 @@ end
 local inner_results = {
   ['AbstractGame::getAction'] = true,
   ['AbstractGame::getTimeAction'] = true,
+  ['zef::Player::getAiClac'] = true,
+  ['zef::Player::getPropByIndex'] = true,
+  ['zef::BombInfo::getCraterTile'] = true,
 }
 
 local base_variable_supcode = classVariable.supcode

@@ -1,12 +1,17 @@
 #include "Classes/Ext/Texture2DExt.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "Classes/Ext/FontDefinition.h"
 #include "Classes/Ext/ImageExt.h"
 #include "engine/core/Director.h"
 #include "engine/log/Log.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Renderer.h"
 
 namespace Kestro {
 namespace Ext {
@@ -171,6 +176,87 @@ void Texture2DExt::PVRImagesHavePremultipliedAlpha(bool premultiplied) {
 }
 
 bool Texture2DExt::PVRImagesHavePremultipliedAlphaEnabled() { return g_pvrHavePremultipliedAlpha; }
+
+namespace {
+// The four corners as a strip (lower left, lower right, upper left, upper right) with their
+// texture coordinates; the first row of pixels is the upper edge.
+void drawStrip(Texture2DExt& texture, float left, float bottom, float right, float top) {
+  engine::GLProgram* program = texture.getShaderProgram();
+  if (texture.getName() == 0 || !program || !engine::GLContext::getInstance()->isAvailable()) return;
+  const float s = texture.getMaxS(), t = texture.getMaxT();
+  const GLfloat vertices[] = {left, bottom, right, bottom, left, top, right, top};
+  const GLfloat coordinates[] = {0, t, s, t, 0, 0, s, 0};
+  // The renderer's pending quads lie under this one.
+  engine::Renderer::getInstance()->flush();
+  engine::GLStateCache::bindTexture2D(texture.getName());
+  program->use();
+  program->setUniformsForBuiltins();
+  engine::GLStateCache::enableVertexAttribs(engine::kVertexAttribFlagPosition |
+                                            engine::kVertexAttribFlagTexCoords);
+  glVertexAttribPointer(engine::kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, vertices);
+  glVertexAttribPointer(engine::kVertexAttribTexCoords, 2, GL_FLOAT, GL_FALSE, 0, coordinates);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  engine::Renderer::getInstance()->addDrawCalls(1);
+}
+
+constexpr unsigned int kUnknownBits = static_cast<unsigned int>(-1);
+}  // namespace
+
+void Texture2DExt::drawAtPoint(const engine::Point& point) {
+  const float width = static_cast<float>(getPixelsWide()) * getMaxS();
+  const float height = static_cast<float>(getPixelsHigh()) * getMaxT();
+  drawStrip(*this, point.x, point.y, point.x + width, point.y + height);
+}
+
+void Texture2DExt::drawInRect(const engine::Rect& rect) {
+  drawStrip(*this, rect.getMinX(), rect.getMinY(), rect.getMaxX(), rect.getMaxY());
+}
+
+void Texture2DExt::releaseData(void* data) { std::free(data); }
+
+void* Texture2DExt::keepData(void* data, unsigned int) { return data; }
+
+unsigned int Texture2DExt::bitsPerPixelForFormat(PixelFormat format) {
+  switch (format) {
+    case Format::RGBA8888:
+    case Format::RGB888: return 32;
+    case Format::RGB565:
+    case Format::AI88:
+    case Format::RGBA4444:
+    case Format::RGB5A1: return 16;
+    case Format::A8:
+    case Format::I8: return 8;
+    case Format::PVRTC4: return 4;
+    case Format::PVRTC2: return 2;
+  }
+  ENGINE_ASSERT(false, "unrecognized pixel format");
+  engine::log("bitsPerPixelForFormat: %ld, cannot give useful result", static_cast<long>(format));
+  return kUnknownBits;
+}
+
+unsigned int Texture2DExt::bitsPerPixelForFormat() const {
+  return bitsPerPixelForFormat(getPixelFormat());
+}
+
+const char* Texture2DExt::stringForFormat(PixelFormat format) {
+  switch (format) {
+    case Format::RGBA8888: return "RGBA8888";
+    case Format::RGB888: return "RGB888";
+    case Format::RGB565: return "RGB565";
+    case Format::A8: return "A8";
+    case Format::I8: return "I8";
+    case Format::AI88: return "AI88";
+    case Format::RGBA4444: return "RGBA4444";
+    case Format::RGB5A1: return "RGB5A1";
+    case Format::PVRTC4: return "PVRTC4";
+    case Format::PVRTC2: return "PVRTC2";
+  }
+  ENGINE_ASSERT(false, "unrecognized pixel format");
+  engine::log("stringForFormat: %ld, cannot give useful result", static_cast<long>(format));
+  return nullptr;
+}
+
+const char* Texture2DExt::stringForFormat() const { return stringForFormat(getPixelFormat()); }
 
 std::string Texture2DExt::description() const {
   char line[160];

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/base/Point.h"
+#include "engine/base/Rect.h"
 #include "engine/base/Size.h"
 #include "engine/render/Texture2D.h"
 
@@ -45,6 +47,26 @@ class Texture2DExt : public engine::Texture2D {
   static int alignmentCode(int hAlignment, int vAlignment);
   // The unpack alignment of rows of that many bytes (8, 4, 2 or 1).
   static int unpackAlignmentForRow(unsigned int rowBytes);
+
+  // Draws the texture by itself (outside the renderer's batches) with its shader program, as a
+  // strip of four vertices: from the point, its content size in pixels; or over the rectangle.
+  // Texture coordinates run from 0 to max S and max T, the first row of pixels at the top.
+  void drawAtPoint(const engine::Point& point);
+  void drawInRect(const engine::Rect& rect);
+
+  // Frees a buffer of the system allocator (malloc); keepData hands a buffer back unchanged.
+  static void releaseData(void* data);
+  static void* keepData(void* data, unsigned int length);
+
+  // Bits per pixel of a format as the table of formats has them (RGB888: 32, though uploaded
+  // as 24). An unknown format: the assertion "unrecognized pixel format", a log line and
+  // (unsigned) -1. Without a format: this texture's.
+  static unsigned int bitsPerPixelForFormat(PixelFormat format);
+  unsigned int bitsPerPixelForFormat() const;
+  // The name of this texture's pixel format ("RGBA8888" ...). An unknown format: the assertion
+  // "unrecognized pixel format", a log line and null.
+  const char* stringForFormat() const;
+  static const char* stringForFormat(PixelFormat format);
 
   std::string description() const;
 };

@@ -100,14 +100,6 @@ struct World {
     lua_State* L = lua->getLuaState();
     engine::openEngineBindings(L);
     tolua_Velmor_open(L);
-    tolua_open(L);
-    tolua_module(L, nullptr, 0);
-    tolua_beginmodule(L, nullptr);
-    for (const char* name : {"zef::Player", "zef::BombInfo", "zef::SimpleBomb"}) {
-      tolua_usertype(L, name);
-      tolua_cclass(L, name, name, "Ref", nullptr);
-    }
-    tolua_endmodule(L);
     lua_register(L, "keepLine", luaKeepLine);
 
     shooter = zef::Player::create();

@@ -52,6 +52,43 @@ local classes = {
     getKind setKind hurt fall initLivingData livingMove resetEnergy reset clearDamageList
     addDamageList clearVecTridaicFireSeq addVecTridaicFireSeq clearFirePoints addFirePoint
     setFireAngleOffset]], "m_bombInfo __logic__event__MoveEvent__", 4},
+  {"zef.BombObject", zef.BombObject, [[setMap getMap setTeamManager setOwner getOwner setId getId setGame
+    getGame setBombState setBombInfo getBombInfo setSpeedXY setXY updateForceFactor setForceAngle
+    getNextPointByX getNextPointByY computeNextPoint collidedObjects startMoving stopMoving moveTo bomb
+    outSide makeDamage prepare getDamageRate setDamageRate getStartRunningOffsetPos
+    getPlayerStartRunningOffsetPos getNeedDetectionPos]], "m_state", 3},
+  {"zef.Prop", zef.Prop, ctor, "m_kind m_takeEnergy m_keepTime m_value m_delay m_propId", 9},
+  {"zef.Player", zef.Player, [[getIsLocked setIsLocked getIsGuide setIsGuide getAiClac addSpecialBomb
+    getSpecialBombs getBombFlyInfo getBombIceInfo setAutoAim setTeamManager addAnger initProps
+    getPropByIndex getBombType hurt takeDamage useProps collideObjects moveToRight pass move fallDown
+    attack setMap useSkill queryState addBlood reduceBlood setGame die fire fire2 loadBombInfo turnBegin
+    UpdatePlayerInfo createLivingAvatar createLivingAvatar2 createOneBomb CreateTridaicBomb
+    IsCanUseTheProps reset checkThePropsStatus initOneTimesProps getBombFireType initLivingData
+    getPlayerInfo getCurrentUserBombInfo create]], "m_assistantInfo m_aimAngle m_shootAngle m_shootMinAngle m_shootMaxAngle", 4},
+  {"zef.NetPlayer", zef.NetPlayer, "moveToRight move fallDown NetPlayerUserProps hurt ScheduleMove PlayerStartMove " .. create .. ctor, "m_MoveQuene m_isRun", 0},
+  {"zef.SimpleBomb", zef.SimpleBomb, "bomb startMoving makeDamage outSide setBombInfo", "", 0},
+  {"zef.BombInfo", zef.BombInfo, [[getBombResourceId getPath getGravityFactor getWindFactor getAirFactor
+    getMass getThrewID getExplodeID getCraterID getGranuleID getHurt getHurtRadius setHurtRadius
+    getGravity getBombQuantity getBombType getDelay getLaunchVoice getExplodeVoice getIsCrater
+    getIsRotate getisCanDig setisCanDig getCraterTile getOffsetLeft getOffsetRight getMotionType]] .. " " .. ctor, "", 0},
+  {"Monster", Monster, [[getMonsterFile setMonsterFile getMoveAnim setMoveAnim getBornAnim setBornAnim
+    getDeadAnim setDeadAnim getAttackAnim setAttackAnim getBeAttackedAnim setBeAttackedAnim getStopAnim
+    setStopAnim setAttackEffectAnim getAttackEffectAnim getCanFall setCanFall getBloodState
+    setBloodState getMoveMaxDis setMoveMaxDis getMoveMinDis setMoveMinDis setMap setMonsterKind
+    calcDelay move attack fallDown changeDir moveToRight fall collideObjects fire pass hurt takeDamage
+    turnBegin UpdatePlayerInfo setGame executeAction stop moveTo init addBehaviour addBehaviourEvents
+    setMoveAction setAttackAction addActionId calcHurt thinking create]], "", 0},
+  {"zef.AIPlayer", zef.AIPlayer, ctor .. "thinking moveToRight move fallDown shoot cleanMsg fire faceTheEnemy hurt initLivingData", "__AIBrain__ __ThreadBase__", 0},
+  {"zef.logic.NPCBomb", zef.logic.NPCBomb, ctor .. "setCollisionArr bomb startMoving makeDamage makeNetDamage setNetDamage outSide setBombInfo firePrepare reset setBombPoint", "", 0},
+  {"zef.logic.Blowfly", zef.logic.Blowfly, ctor .. "delete create startMove", "", 0},
+  {"zef.logic.ai.AutoAim", zef.logic.ai.AutoAim, [[getStartAngle setStartAngle getEndAngle setEndAngle
+    setGame setMap setWeaponInfo setAngle clacAngle moveToChangleAngle moveToFitDistance
+    findFitPowerWithAngleByLua findFitAngleAndPower findFitPowerWithAngle clacRoute clacOneFly
+    getVectorPositionalRelationship]] .. " " .. ctor, "", 0},
+  {"Attack", Attack, "setAimPlayer setOwner setAttackDis doSomething " .. ctor, "", 0},
+  {"RomoteAttack", RomoteAttack, ctor .. "setAim doSomething", "", 0},
+  {"ShortAttack", ShortAttack, ctor .. "doSomething", "", 0},
+  {"Move", Move, "setMoveToDis setMoveDis setAimPos setDirection doSomething setOwner " .. ctor, "playerId animationId minPos_x maxPos_x minDis MaxDis moveDis attackDis direction aimPos", 0},
   {"zef.Rectangle", zef.Rectangle, ctor .. "setRect getMinX getMidX getMaxX getMinY getMidY getMaxY equals containsPoint intersectsRect offset intersect ccpSegmentIntersectWithRect", "x y width height", 0},
   {"BaseMessage", BaseMessage, create, "m_MessageType m_MessageSenderID m_TimesTamp m_BombId m_isUIShowDefaultRight m_isActivate", 69},
   {"SimpleMessage", SimpleMessage, create, "m_Value", 0},
@@ -98,4 +135,6 @@ end
 checkEquals(tolua.type(zef.logic.ai), "table")
 checkEquals(zef.logic.GameLogicProtocol, nil)
 checkEquals(rawget(_G, "Living"), nil)
+checkEquals(rawget(_G, "Behaviour"), nil)
+checkEquals(rawget(_G, "BehaviourEvent"), nil)
 checkEquals(zef.logic.ai.kMoveFalse, 2)

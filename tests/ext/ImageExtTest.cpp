@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "Classes/Ext/TiffMemorySource.h"
 #include "ExtTestSupport.h"
 #include "engine/files/FileUtils.h"
+#include "engine/log/Log.h"
 #include "tests/support/LogCapture.h"
 
 using Kestro::Ext::ImageExt;
@@ -330,6 +332,58 @@ TEST(ImageExtDecode, FilesThroughSearchPathsAndFullPaths) {
   EXPECT_TRUE(image.initWithImageFileThreadSafe((folder / "pic.png").c_str(), ImageExt::kFmtPng));
   EXPECT_FALSE(image.initWithImageFileThreadSafe("pic.png"));  // not a full path from here
   files->setSearchPaths(before);
+}
+
+// Damaged pictures (bytes changed, files cut) either decode to a whole picture or fail with no
+// data; never a read outside the input or the picture (the sanitizer run checks).
+TEST(ImageExtDecode, DamagedFixturesFailCleanly) {
+  const std::vector<Fixture> fixtures = ext_test::loadFixtures();
+  ASSERT_FALSE(fixtures.empty());
+  engine::setLogToStderr(false);
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return below ? (seed >> 8) % below : 0;
+  };
+  int decoded = 0, failed = 0;
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    const std::vector<uint8_t> bytes = readFile(ext_test::fixturesFolder() + "/" + f.file);
+    ASSERT_GT(bytes.size(), 16u);
+    const uint32_t size = static_cast<uint32_t>(bytes.size());
+    for (int round = 0; round < 200; ++round) {
+      std::vector<uint8_t> damaged = bytes;
+      if (round % 4 == 3) {
+        damaged.resize(8 + next(size - 8));  // cut
+      } else {
+        // A few bytes changed; the headers (first 64 bytes) are hit as often as the rest.
+        for (uint32_t n = 1 + next(4); n > 0; --n) {
+          const uint32_t at = round % 2 ? next(std::min<uint32_t>(size, 64)) : next(size);
+          damaged[at] = static_cast<uint8_t>(next(256));
+        }
+      }
+      ImageExt image;
+      if (decode(image, damaged)) {
+        ++decoded;
+        ASSERT_GT(image.getWidth(), 0);
+        ASSERT_GT(image.getHeight(), 0);
+        ASSERT_NE(image.getData(), nullptr);
+        const size_t step = image.hasAlpha() ? 4 : 3;
+        ASSERT_EQ(image.getDataLen(), static_cast<size_t>(image.getWidth()) * image.getHeight() * step);
+        // Every byte of the picture can be read.
+        unsigned sum = 0;
+        for (size_t i = 0; i < image.getDataLen(); ++i) sum += image.getData()[i];
+        (void)sum;
+      } else {
+        ++failed;
+        ASSERT_EQ(image.getData(), nullptr);
+        ASSERT_EQ(image.getDataLen(), 0u);
+      }
+    }
+  }
+  engine::setLogToStderr(true);
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(decoded, 0) << failed;
 }
 
 // Saving: PNG read back through libpng, JPEG through djpeg; the path picks the format.

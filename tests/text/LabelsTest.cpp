@@ -3,7 +3,9 @@
 // frames read back (labels, grey and gradient sprites, outlines made of copies).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +60,17 @@ struct Rule {
   std::function<void(Label*)> call;
   size_t renders;
 };
+
+// A node that draws by itself what the test gives it.
+struct SelfDrawn : engine::Node {
+  std::function<void()> paint;
+  void draw() override { paint(); }
+};
+
+// An n-bit channel as GL expands it to 8 bits.
+int expand(int value, int bits) {
+  return static_cast<int>(std::lround(value * 255.0 / ((1 << bits) - 1)));
+}
 
 engine::Texture2D* solidTexture(int w, int h, Rgba c) {
   engine::Texture2D* texture = new engine::Texture2D();
@@ -321,6 +334,130 @@ TEST_F(Labels, PvrPictures) {
   write(pvrtc, 'r' | 'g' << 8 | 'b' << 16 | static_cast<uint32_t>('a') << 24, 0x08080808u, 2, {1, 2});
   EXPECT_FALSE(refused.initWithPVRFile(pvrtc.c_str()));
   EXPECT_TRUE(log.contains("is cut"));
+  // A version 2 header (length 52, 2 x 2, RGBA8888, tag "PVR!") is no picture of this loader.
+  const std::string old = testing::TempDir() + "old.pvr";
+  {
+    const uint32_t header[13] = {52, 2, 2, 0, 0x12, 16, 32, 0xFFu, 0xFF00u, 0xFF0000u, 0xFF000000u,
+                                 0x21525650u, 1};
+    FILE* file = std::fopen(old.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(header, 4, 13, file);
+    std::fwrite(pixels.data(), 1, 16, file);
+    std::fclose(file);
+  }
+  EXPECT_FALSE(refused.initWithPVRFile(old.c_str()));
+  EXPECT_TRUE(log.contains("the PVR picture " + old + " could not be loaded"));
+  EXPECT_EQ(refused.getName(), 0u);
+}
+
+// A texture drawn by itself: at a point, its content size in pixels (max S and max T cut the
+// pixel block); in a rectangle, stretched. The first row of pixels is at the top.
+TEST_F(Labels, TextTextureDrawnByItself) {
+  setScreen(12, 12);
+  // Rows from the top: red, green / blue, white.
+  const unsigned char pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  Kestro::Ext::Texture2DExt* texture = keep(new Kestro::Ext::Texture2DExt());
+  texture->release();
+  ASSERT_TRUE(texture->initWithData(pixels, engine::Texture2D::PixelFormat::RGBA8888, 2, 2,
+                                    engine::Size(2, 2)));
+  texture->setAliasTexParameters();
+  Kestro::Ext::Texture2DExt* corner = keep(new Kestro::Ext::Texture2DExt());
+  corner->release();
+  ASSERT_TRUE(corner->initWithData(pixels, engine::Texture2D::PixelFormat::RGBA8888, 2, 2,
+                                   engine::Size(1, 1)));
+  corner->setAliasTexParameters();
+  SelfDrawn* node = new SelfDrawn();
+  node->autorelease();
+  node->paint = [&] {
+    texture->drawAtPoint(engine::Point(1, 1));
+    texture->drawInRect(engine::Rect(4, 4, 4, 2));
+    corner->drawAtPoint(engine::Point(10, 10));
+  };
+  scene->addChild(node);
+  const Frame frame = draw();
+  const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
+      white{255, 255, 255, 255}, clear = frame.at(0, 0);
+  const struct {
+    int x, y;
+    Rgba want;
+  } probes[] = {
+      {1, 2, red}, {2, 2, green}, {1, 1, blue}, {2, 1, white}, {3, 1, clear}, {1, 3, clear},
+      {4, 5, red}, {7, 5, green}, {4, 4, blue}, {7, 4, white}, {8, 4, clear}, {4, 6, clear},
+      {10, 10, red}, {11, 10, clear}, {10, 11, clear},
+  };
+  for (const auto& p : probes) {
+    EXPECT_TRUE(render_test::near(frame.at(p.x, p.y), p.want, 1))
+        << p.x << "," << p.y << " " << frame.at(p.x, p.y) << " want " << p.want;
+  }
+  EXPECT_NE(clear.r + clear.g + clear.b, 255 * 3);
+  EXPECT_GE(drawCalls(), 3u);
+  // An empty texture draws nothing and does not fail.
+  Kestro::Ext::Texture2DExt empty;
+  empty.drawAtPoint(engine::Point(0, 0));
+  empty.drawInRect(engine::Rect(0, 0, 4, 4));
+}
+
+// The table of pixel formats: names, bits per pixel (RGB888 counts 32) and what a picture with
+// alpha becomes under each default alpha format, drawn over black.
+TEST_F(Labels, TextTexturePixelFormats) {
+  using F = engine::Texture2D::PixelFormat;
+  using T = Kestro::Ext::Texture2DExt;
+  const struct {
+    F format;
+    const char* name;
+    unsigned bits;
+    bool drawn;
+    Rgba want;  // of the opaque picture (200, 100, 50)
+  } formats[] = {
+      {F::RGBA8888, "RGBA8888", 32, true, {200, 100, 50, 255}},
+      {F::RGB888, "RGB888", 32, true, {200, 100, 50, 255}},
+      {F::RGB565, "RGB565", 16, true, {expand(200 >> 3, 5), expand(100 >> 2, 6), expand(50 >> 3, 5), 255}},
+      {F::A8, "A8", 8, true, {0, 0, 0, 255}},
+      {F::I8, "I8", 8, false, {}},
+      {F::AI88, "AI88", 16, false, {}},
+      {F::RGBA4444, "RGBA4444", 16, true, {expand(200 >> 4, 4), expand(100 >> 4, 4), expand(50 >> 4, 4), 255}},
+      {F::RGB5A1, "RGB5A1", 16, true, {expand(200 >> 3, 5), expand(100 >> 3, 5), expand(50 >> 3, 5), 255}},
+      {F::PVRTC4, "PVRTC4", 4, false, {}},
+      {F::PVRTC2, "PVRTC2", 2, false, {}},
+  };
+  setScreen(8, 8);
+  std::vector<unsigned char> opaque;
+  for (int i = 0; i < 16; ++i) opaque.insert(opaque.end(), {200, 100, 50, 255});
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.name);
+    EXPECT_STREQ(T::stringForFormat(f.format), f.name);
+    EXPECT_EQ(T::bitsPerPixelForFormat(f.format), f.bits);
+    if (!f.drawn) continue;
+    T::setDefaultAlphaPixelFormat(f.format);
+    Kestro::Ext::ImageExt picture;
+    ASSERT_TRUE(picture.initWithImageData(opaque.data(), static_cast<long>(opaque.size()),
+                                          Kestro::Ext::ImageExt::kFmtRawData, 4, 4));
+    T* texture = new T();
+    texture->autorelease();
+    ASSERT_TRUE(texture->initWithImage(&picture));
+    EXPECT_EQ(texture->getPixelFormat(), f.format);
+    EXPECT_STREQ(texture->stringForFormat(), f.name);
+    EXPECT_EQ(texture->bitsPerPixelForFormat(), f.bits);
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(engine::Point(0, 0));
+    scene->addChild(sprite);
+    const Rgba got = draw().at(1, 1);
+    EXPECT_TRUE(render_test::near(got, f.want, 1)) << got << " want " << f.want;
+    sprite->removeFromParent();
+  }
+  T::setDefaultAlphaPixelFormat(F::RGBA8888);
+  // An unknown format: the assertion, the log line, no name and -1 bits.
+  LogCapture log;
+  const F unknown = static_cast<F>(42);
+  EXPECT_EQ(T::stringForFormat(unknown), nullptr);
+  EXPECT_TRUE(log.contains("stringForFormat: 42, cannot give useful result"));
+  EXPECT_EQ(T::bitsPerPixelForFormat(unknown), static_cast<unsigned>(-1));
+  EXPECT_TRUE(log.contains("bitsPerPixelForFormat: 42, cannot give useful result"));
+  EXPECT_EQ(log.countContaining("unrecognized pixel format"), 2);
+  // Buffers: kept as they are, released to the system allocator (the leak check sees it).
+  void* buffer = std::malloc(16);
+  EXPECT_EQ(T::keepData(buffer, 16), buffer);
+  T::releaseData(buffer);
 }
 
 // The label's pixels on the screen are its Java bitmap over the clear colour (black).
@@ -371,9 +508,30 @@ TEST_F(Labels, GreySpritesDrawLuminanceWithTheTexelsAlpha) {
   by->setPosition(engine::Point(4, 4));
   scene->addChild(grey);
   scene->addChild(by);
+  // Half-transparent red texels over white: the texel's alpha blends the grey in, whatever the
+  // sprite's colour and opacity (128 premultiplied: grey 38, plus half the white).
+  engine::Texture2D* halfRed = solidTexture(4, 4, Rgba{255, 0, 0, 128});
+  GraySprite* halfGrey = GraySprite::createWithTexture(halfRed, engine::Rect(0, 0, 4, 4), false);
+  BYGraySprite* halfBy = BYGraySprite::createWithTexture(halfRed, engine::Rect(0, 0, 4, 4));
+  ASSERT_NE(halfGrey, nullptr);
+  ASSERT_NE(halfBy, nullptr);
+  halfGrey->setColor(engine::Color3B(0, 255, 0));
+  halfGrey->setOpacity(0);
+  halfBy->setOpacity(255);
+  halfGrey->setAnchorPoint(engine::Point(0, 0));
+  halfBy->setAnchorPoint(engine::Point(0, 0));
+  halfGrey->setPosition(engine::Point(4, 0));
+  halfBy->setPosition(engine::Point(0, 4));
+  scene->addChild(halfGrey);
+  scene->addChild(halfBy);
+  engine::Sprite* background = engine::Sprite::createWithTexture(solidTexture(8, 8, Rgba{255, 255, 255, 255}));
+  background->setAnchorPoint(engine::Point(0, 0));
+  scene->addChild(background, -1);
   const Frame frame = draw();
   EXPECT_TRUE(render_test::near(frame.at(1, 1), Rgba{76, 76, 76, 255}, 1)) << frame.at(1, 1);
   EXPECT_TRUE(render_test::near(frame.at(6, 6), Rgba{76, 76, 76, 255}, 1)) << frame.at(6, 6);
+  EXPECT_TRUE(render_test::near(frame.at(5, 1), Rgba{165, 165, 165, 255}, 1)) << frame.at(5, 1);
+  EXPECT_TRUE(render_test::near(frame.at(1, 5), Rgba{165, 165, 165, 255}, 1)) << frame.at(1, 5);
   // One shared program for GraySprite, one each for BYGraySprite.
   GraySprite* other = GraySprite::create();
   ASSERT_NE(other, nullptr);
@@ -557,6 +715,11 @@ TEST_F(Labels, OutlineFromCopies) {
   label->updateStroke();
   EXPECT_EQ(label->getLabel()->getParent(), nullptr);
   EXPECT_EQ(label->getChildrenCount(), 1u);
+  // The Part's numbers: a text of 100.6 x 40 with outline 1.5 gives 103 x 43.
+  label->getLabel()->setContentSize(engine::Size(100.6f, 40));
+  label->m_strokeSize = 1.5f;
+  label->updateStroke();
+  EXPECT_EQ(label->getContentSize(), engine::Size(103, 43));
   // Without a label: logged, nothing else.
   StrokeLabelTTF empty;
   empty.updateStroke();

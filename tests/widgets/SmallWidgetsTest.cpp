@@ -39,7 +39,10 @@ struct Log : engine::Ref {
     if (removeOnUp) removeOnUp->removeFromParent();
   }
   void onChoice(ButtonList*, int tag) { choices.push_back(tag); }
-  void onClick(int tag) { choices.push_back(tag); }
+  void onClick(int tag) {
+    choices.push_back(tag);
+    if (removeOnUp) removeOnUp->removeFromParent();
+  }
   void onClose(int code) { choices.push_back(code); }
   int activations = 0;
   std::vector<std::string> events;
@@ -186,11 +189,15 @@ TEST_F(TouchButtonTest, HiddenParentAndRemovalInTheCallback) {
   EXPECT_TRUE(log->events.empty());
   parent->setVisible(true);
   log->removeOnUp = b;
+  log->retain();
+  parent->retain();
+  engine::AutoreleasePool::getInstance()->clear();  // the parent holds the button's last reference
   down(1, 110, 110);
   up(1, 110, 110);
-  engine::AutoreleasePool::getInstance()->clear();
   EXPECT_EQ(log->events, (std::vector<std::string>{"down", "up"}));
   EXPECT_EQ(parent->getChildrenCount(), 0u);
+  parent->release();
+  log->release();
 }
 
 // The waiting panel at -201 swallows every touch: a button behind it does not react.
@@ -251,12 +258,20 @@ TEST_F(SmallWidgetsTest, ButtonListLayoutAndChoices) {
 // The action bar takes every touch at -129: one inside stays and reports button tags, one
 // outside closes it; nothing behind it hears either.
 TEST_F(SmallWidgetsTest, PopBarTagsAndClosing) {
-  for (const char* frame : {"gongliao", "miyu", "gonghui", "dalaba", "move_black", "see_equipment",
-                            "add_friend", "send_secret"}) {
-    addSolidFrame(std::string(frame) + ".png", 60, 50, {100, 100, 0});
-    addSolidFrame(std::string(frame) + "_down.png", 60, 50, {200, 200, 0});
-  }
+  // The bars' sheets: each button 60 x 50, pressed brighter; the panel's background.
+  auto sheet = [](std::vector<const char*> buttons) {
+    std::vector<SheetFrame> frames{{"channel_bg.png", 30, 30, {20, 20, 60}}};
+    for (const char* b : buttons) {
+      frames.push_back({std::string(b) + ".png", 60, 50, {100, 100, 0}});
+      frames.push_back({std::string(b) + "_down.png", 60, 50, {200, 200, 0}});
+    }
+    return frames;
+  };
+  writeSheet("common/friend/channel_bar", sheet({"gongliao", "miyu", "gonghui", "dalaba"}));
+  writeSheet("common/friend/player_bar",
+             sheet({"move_black", "see_equipment", "add_friend", "send_secret", "delete_friend"}));
   Log* log = Log::make();
+  log->retain();  // the bars do not retain their target; frames drain the pool
   struct Ear : engine::Layer {
     bool touchBegan(engine::Touch*, engine::Event*) override { return ++heard, true; }
     int heard = 0;
@@ -277,6 +292,10 @@ TEST_F(SmallWidgetsTest, PopBarTagsAndClosing) {
     ASSERT_NE(bar, nullptr);
     bar->setPosition(50, 0);
     scene->addChild(bar);
+    bar->retain();  // to see it leave its parent
+    const Frame frame = draw();
+    EXPECT_TRUE(near(frame.at(50 + 7 + 30, c.y), Rgba{100, 100, 0, 255}, 2)) << frame.at(87, c.y);
+    EXPECT_TRUE(near(frame.at(50 + 200, 10), Rgba{20, 20, 60, 255}, 2)) << "the background";
     down(1, 50 + 7 + 30, c.y);
     up(1, 50 + 7 + 30, c.y);
     down(1, 50 + 200, 10);  // inside the panel, on no button
@@ -285,6 +304,7 @@ TEST_F(SmallWidgetsTest, PopBarTagsAndClosing) {
     down(1, 400, 300);  // outside: closes
     up(1, 400, 300);
     EXPECT_EQ(bar->getParent(), nullptr);
+    bar->release();
     EXPECT_EQ(log->choices, (std::vector<int>{c.tag})) << "kind " << c.kind;
     log->choices.clear();
   }
@@ -294,6 +314,24 @@ TEST_F(SmallWidgetsTest, PopBarTagsAndClosing) {
   down(1, 50 + 7 + 30, 45);
   up(1, 50 + 7 + 30, 45);
   EXPECT_TRUE(log->choices.empty());
+  log->release();
+}
+
+// A click callback that closes the bar: the bar stays alive until its click is done (ASan).
+TEST_F(SmallWidgetsTest, PopBarClosedByItsCallback) {
+  addSolidFrame("move_black.png", 60, 50, {100, 100, 0});
+  addSolidFrame("move_black_down.png", 60, 50, {200, 200, 0});
+  Log* log = Log::make();
+  log->retain();
+  PopBar* bar = PopBar::create(log, static_cast<SEL_PopBarClick>(&Log::onClick), 1);
+  scene->addChild(bar);
+  log->removeOnUp = bar;
+  engine::AutoreleasePool::getInstance()->clear();  // the scene holds the bar's last reference
+  down(1, 7 + 30, 45);
+  up(1, 7 + 30, 45);
+  EXPECT_EQ(log->choices, (std::vector<int>{8}));
+  EXPECT_EQ(scene->getChildrenCount(), 0u);
+  log->release();
 }
 
 TEST_F(SmallWidgetsTest, BubbleText) {

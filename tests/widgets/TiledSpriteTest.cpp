@@ -256,7 +256,8 @@ TEST_F(TiledSpriteTest, CapturedFrameOfARetiledSprite) {
 
 // Nine separate files drawn once and kept under the prefix; a missing file gives no sprite.
 TEST_F(TiledSpriteTest, SpriteFromNineFiles) {
-  for (int k = 1; k <= 9; ++k) writePicture("nine/p" + std::to_string(k) + ".png", 10, 10, pieceColour(0, k));
+  for (int k = 1; k <= 8; ++k) writePicture("nine/p" + std::to_string(k) + ".png", 10, 10, pieceColour(0, k));
+  writePicture("nine/p9.png", 10, 10, Rgba{200, 100, 50, 128});  // half transparent
   TiledSprite* sprite = TiledSprite::create("nine/p", 35, 30);
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->getContentSize(), Size(35, 30));
@@ -266,7 +267,8 @@ TEST_F(TiledSpriteTest, SpriteFromNineFiles) {
   const Frame frame = draw();
   EXPECT_TRUE(near(frame.at(2, 2), pieceColour(0, 7), 2)) << frame.at(2, 2);
   EXPECT_TRUE(near(frame.at(32, 27), pieceColour(0, 3), 2)) << frame.at(32, 27);
-  EXPECT_TRUE(near(frame.at(12, 12), pieceColour(0, 9), 2)) << frame.at(12, 12);
+  // Over the black screen: the straight colour at half strength, not premultiplied twice.
+  EXPECT_TRUE(near(frame.at(12, 12), Rgba{100, 50, 25, 255}, 3)) << frame.at(12, 12);
   // midW = 15 holds one whole 10-wide tile: a gap from x = 20 to 25 in the bottom band.
   EXPECT_TRUE(near(frame.at(22, 2), Rgba{0, 0, 0, 255}, 0)) << frame.at(22, 2);
   EXPECT_EQ(TiledSprite::create("nine/missing", 35, 30), nullptr);

@@ -8,6 +8,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -94,6 +96,53 @@ inline void addSolidFrame(const std::string& name, int w, int h, Rgba c) {
   image->release();
   engine::SpriteFrameCache::getInstance()->addSpriteFrame(
       engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, w, h)), name);
+}
+
+// A sprite-frame sheet "<name>.plist" with its picture "<name>.png" under the test data folder:
+// the frames on one row, 2 pixels apart, each of one colour.
+struct SheetFrame {
+  std::string name;
+  int w, h;
+  Rgba colour;
+};
+inline void writeSheet(const std::string& name, const std::vector<SheetFrame>& frames) {
+  int width = 0, height = 1;
+  for (const SheetFrame& f : frames) {
+    width += f.w + 2;
+    height = std::max(height, f.h);
+  }
+  std::vector<unsigned char> data(static_cast<size_t>(width) * height * 4, 0);
+  std::string list =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+      "  <key>frames</key>\n  <dict>\n";
+  int x = 0;
+  for (const SheetFrame& f : frames) {
+    for (int py = 0; py < f.h; ++py) {
+      for (int px = 0; px < f.w; ++px) {
+        unsigned char* p = &data[(static_cast<size_t>(py) * width + x + px) * 4];
+        p[0] = static_cast<unsigned char>(f.colour.r), p[1] = static_cast<unsigned char>(f.colour.g);
+        p[2] = static_cast<unsigned char>(f.colour.b), p[3] = static_cast<unsigned char>(f.colour.a);
+      }
+    }
+    list += "    <key>" + f.name + "</key>\n    <dict>\n      <key>frame</key><string>{{" +
+            std::to_string(x) + ",0},{" + std::to_string(f.w) + "," + std::to_string(f.h) +
+            "}}</string>\n      <key>offset</key><string>{0,0}</string>\n"
+            "      <key>rotated</key><false/>\n      <key>sourceSize</key><string>{" +
+            std::to_string(f.w) + "," + std::to_string(f.h) + "}</string>\n    </dict>\n";
+    x += f.w + 2;
+  }
+  const std::string base = name.substr(name.rfind('/') + 1);
+  list += "  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>textureFileName</key><string>" +
+          base + ".png</string>\n  </dict>\n</dict>\n</plist>\n";
+  const std::string path = dataDir() + "/" + name;
+  ASSERT_EQ(std::system(("mkdir -p '" + path.substr(0, path.rfind('/')) + "'").c_str()), 0);
+  engine::Image image;
+  ASSERT_TRUE(image.initWithRawData(data.data(), data.size(), width, height, true));
+  ASSERT_TRUE(image.saveToFile(path + ".png"));
+  FILE* file = std::fopen((path + ".plist").c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs(list.c_str(), file);
+  std::fclose(file);
 }
 
 class WidgetTest : public ::testing::Test {

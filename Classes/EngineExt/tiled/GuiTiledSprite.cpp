@@ -127,14 +127,13 @@ void GuiTiledSprite::puzzePic(int w, int h) {
     for (int k : {8, 6, 2}) r[k].origin.x -= half;
     midW = 0;
   }
-  auto place = [&](int slot, const Rect& rect, float x, float y) {
+  auto place = [&](const Rect& rect, float x, float y) {
     if (!(rect.size.width > 0) || !(rect.size.height > 0)) return;
     engine::Sprite* piece = engine::Sprite::createWithTexture(info->getTexture(), rect);
     if (!piece) return;
     piece->setAnchorPoint(Point(0, 0));
     piece->setPosition(x, y);
     batch->addChild(piece);
-    (void)slot;
   };
   // Centre.
   const int rows = tilesAlong(midH, r[0].size.height);
@@ -143,7 +142,7 @@ void GuiTiledSprite::puzzePic(int w, int h) {
     for (int k = 0; k < columns; ++k) {
       const float x = static_cast<float>(static_cast<int>(cw + k * r[0].size.width));
       const float y = static_cast<float>(static_cast<int>(ch + row * r[0].size.height));
-      place(0, Rect(r[0].origin.x, r[0].origin.y, cutTo(W - x - cw, r[0].size.width),
+      place(Rect(r[0].origin.x, r[0].origin.y, cutTo(W - x - cw, r[0].size.width),
                     cutTo(H - y - ch, r[0].size.height)),
             x, y);
     }
@@ -153,11 +152,11 @@ void GuiTiledSprite::puzzePic(int w, int h) {
   const float bandWidth = static_cast<float>(static_cast<int>(r[1].size.width));
   for (int i = 0; i < sideCount; ++i) {
     const float y = static_cast<float>(static_cast<int>(ch + i * r[1].size.height));
-    place(1, Rect(r[1].origin.x, r[1].origin.y, bandWidth, cutTo(H - y - ch, r[1].size.height)), 0, y);
+    place(Rect(r[1].origin.x, r[1].origin.y, bandWidth, cutTo(H - y - ch, r[1].size.height)), 0, y);
   }
   for (int i = 0; i < sideCount; ++i) {
     const float y = static_cast<float>(static_cast<int>(ch + i * r[2].size.height));
-    place(2, Rect(r[2].origin.x, r[2].origin.y, bandWidth, cutTo(H - y - ch, r[2].size.height)),
+    place(Rect(r[2].origin.x, r[2].origin.y, bandWidth, cutTo(H - y - ch, r[2].size.height)),
           cw + midW, y);
   }
   // Top and bottom rows.
@@ -165,18 +164,18 @@ void GuiTiledSprite::puzzePic(int w, int h) {
   const float bandHeight = static_cast<float>(static_cast<int>(r[3].size.height));
   for (int i = 0; i < bandCount; ++i) {
     const float x = static_cast<float>(static_cast<int>(cw + i * r[3].size.width));
-    place(3, Rect(r[3].origin.x, r[3].origin.y, cutTo(W - x - cw, r[3].size.width), bandHeight), x,
+    place(Rect(r[3].origin.x, r[3].origin.y, cutTo(W - x - cw, r[3].size.width), bandHeight), x,
           ch + midH);
   }
   for (int i = 0; i < bandCount; ++i) {
     const float x = static_cast<float>(static_cast<int>(cw + i * r[4].size.width));
-    place(4, Rect(r[4].origin.x, r[4].origin.y, cutTo(W - x - cw, r[4].size.width), bandHeight), x, 0);
+    place(Rect(r[4].origin.x, r[4].origin.y, cutTo(W - x - cw, r[4].size.width), bandHeight), x, 0);
   }
   // Corners.
-  place(7, r[7], 0, ch + midH);
-  place(8, r[8], cw + midW, ch + midH);
-  place(6, r[6], cw + midW, 0);
-  place(5, r[5], 0, 0);
+  place(r[7], 0, ch + midH);
+  place(r[8], cw + midW, ch + midH);
+  place(r[6], cw + midW, 0);
+  place(r[5], 0, 0);
 }
 
 void GuiTiledSprite::setAnchorPoint(const Point& point) {

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -87,12 +88,20 @@ bool TiledSprite::initWithPieces(const std::string& prefix, float width, float h
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   }
   target->end();
-  // Rows from the bottom, turned upright.
+  // Rows from the bottom, turned upright; the target holds premultiplied colour, a picture
+  // holds straight colour (the upload premultiplies it again).
   std::vector<unsigned char> upright(pixels.size());
   const size_t row = static_cast<size_t>(w) * 4;
   for (int y = 0; y < h; ++y) {
     std::copy(pixels.begin() + static_cast<long>(y * row), pixels.begin() + static_cast<long>((y + 1) * row),
               upright.begin() + static_cast<long>((h - 1 - y) * row));
+  }
+  for (size_t i = 0; i + 3 < upright.size(); i += 4) {
+    const unsigned a = upright[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (size_t c = 0; c < 3; ++c) {
+      upright[i + c] = static_cast<unsigned char>(std::min(255u, (upright[i + c] * 255u + a / 2) / a));
+    }
   }
   auto* image = new engine::Image();
   engine::Texture2D* texture = nullptr;

@@ -98,7 +98,8 @@ class AutoAim : public event::MoveEvent {
                   float bodyAngle, bool facingRight, bool flag);
 
   int clacAngle(float low, float high, engine::Point p1, engine::Point p2, bool facingRight);
-  int getVectorPositionalRelationship(engine::Point a, engine::Point b, engine::Point c);
+  // The sign test of the cross product of b - a and c - a: positive -1, negative 1, zero 0.
+  static int getVectorPositionalRelationship(engine::Point a, engine::Point b, engine::Point c);
 
   // ---- state, read by the owner and the tests ----
   engine::Point getPosition() const { return m_position; }

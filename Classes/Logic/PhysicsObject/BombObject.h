@@ -53,7 +53,8 @@ tagMatrix33 matMul(const tagMatrix33& a, const tagMatrix33& b);
 // A shell owns none of the objects it points to (owner, game, map, team manager, kind).
 class BombObject : public Physics {
  public:
-  enum BombState { Bomb_Move = 0, Bomb_Outside = 1, Bomb_Bomb = 2 };
+  // Any 32-bit value is a valid state to hold (scripts write the field); only these three act.
+  enum BombState : unsigned int { Bomb_Move = 0, Bomb_Outside = 1, Bomb_Bomb = 2 };
 
   // Every flight loop ends after this many steps (100 s of flight), whatever the forces.
   static constexpr int kMaxFlightSteps = 2000;

@@ -34,15 +34,29 @@ NetPlayer::NetPlayer() : m_MoveQuene(new engine::Array()) {
 
 NetPlayer::~NetPlayer() {
   unscheduleAllSelectors();
-  for (unsigned int i = 0; i < m_MoveQuene->count(); ++i) {
-    auto* entry = static_cast<QueneMoveMessage*>(m_MoveQuene->objectAtIndex(i));
-    BaseMessage* message = entry->getMessage();
-    if (auto* fall = dynamic_cast<logic::message::FallMessage*>(message)) {
-      if (fall->m_msg != nullptr) fall->m_msg->release();
+  // a queue another holder still keeps (one written from a script) keeps its messages
+  if (m_MoveQuene->retainCount() == 1) {
+    for (unsigned int i = 0; i < m_MoveQuene->count(); ++i) {
+      auto* entry = dynamic_cast<QueneMoveMessage*>(m_MoveQuene->objectAtIndex(i));
+      BaseMessage* message = entry != nullptr ? entry->getMessage() : nullptr;
+      if (auto* fall = dynamic_cast<logic::message::FallMessage*>(message)) {
+        if (fall->m_msg != nullptr) fall->m_msg->release();
+      }
+      if (message != nullptr) message->release();
     }
-    if (message != nullptr) message->release();
   }
   m_MoveQuene->release();
+}
+
+void NetPlayer::setMoveQueue(engine::Array* queue) {
+  if (queue == m_MoveQuene) return;
+  if (queue == nullptr) {
+    queue = new engine::Array();
+  } else {
+    queue->retain();
+  }
+  m_MoveQuene->release();
+  m_MoveQuene = queue;
 }
 
 NetPlayer* NetPlayer::create() { return new NetPlayer(); }
@@ -76,10 +90,10 @@ void NetPlayer::ScheduleMove(float dt) {
   }
   logic::IAction* action = takeGameAction();
   if (action == nullptr) return;  // the replay waits for a game
-  auto* entry = static_cast<QueneMoveMessage*>(m_MoveQuene->objectAtIndex(0));
-  BaseMessage* message = entry->getMessage();
+  auto* entry = dynamic_cast<QueneMoveMessage*>(m_MoveQuene->objectAtIndex(0));
+  BaseMessage* message = entry != nullptr ? entry->getMessage() : nullptr;
   m_MoveQuene->removeObjectAtIndex(0);
-  action->sendMsg(message);
+  if (message != nullptr) action->sendMsg(message);
 }
 
 void NetPlayer::moveToRight(bool right, int steps) {

@@ -22,7 +22,7 @@ class BaseMessage;
 //
 // The node enters itself on construction, so its timer runs without a scene. The queue owns
 // its entries; a message leaves the queue to the action that sends it, and messages still
-// queued when the player goes are freed with it.
+// queued when the last holder of the queue goes are freed with it.
 class NetPlayer : public Player {
  public:
   // A queue entry: one message, not freed by the entry.
@@ -50,7 +50,12 @@ class NetPlayer : public Player {
   // Asks the scripts to refresh the prop and reports the prop status (the array is not used).
   virtual void NetPlayerUserProps(int propsId, engine::Array* unused);
 
-  engine::Array* m_MoveQuene = nullptr;
+  // The queue is held with a reference: a new one is retained and the old one released (null
+  // puts an empty queue in its place). Entries that are no queue entries are dropped unsent.
+  engine::Array* getMoveQueue() const { return m_MoveQuene; }
+  void setMoveQueue(engine::Array* queue);
+
+  engine::Array* m_MoveQuene = nullptr;  // retained
   bool m_isRun = false;
 
  private:

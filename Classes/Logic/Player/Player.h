@@ -36,7 +36,8 @@ class AutoAim;
 // kinds and the special-bomb array belong to the fighter; the game, map and team manager do not.
 class Player : public Living {
  public:
-  enum FireType { Fire_Bomb_Com = 0, Fire_Bomb_Fly = 1, Fire_Bomb_Guide = 2, Fire_Bomb_Ice = 3 };
+  // Any int is a valid value to hold (scripts pass the number); unknown ones fire plain shells.
+  enum FireType : int { Fire_Bomb_Com = 0, Fire_Bomb_Fly = 1, Fire_Bomb_Guide = 2, Fire_Bomb_Ice = 3 };
 
   Player();
   ~Player() override;

@@ -6,7 +6,8 @@ namespace zef {
 // record, made by the fighter (its five built-in props) or by the scripts.
 class Prop {
  public:
-  enum PropKind {
+  // Any int is a valid kind to hold (scripts pass the number); kinds above 8 have no amount.
+  enum PropKind : int {
     Prop_Add_Blood = 0,
     Prop_Add_All_Blood = 1,
     Prop_Guide = 2,
