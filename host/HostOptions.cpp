@@ -37,6 +37,8 @@ const char* hostUsage() {
          "  --seconds S           stop after S seconds of virtual time\n"
          "  --realtime            pace frames by the wall clock\n"
          "  --capture DIR         write frames as PNG\n"
+         "  --seed N              seed the random draws with N (0..4294967295), given to the scripts\n"
+         "                        as demo_seed\n"
          "  --help                this text\n";
 }
 
@@ -70,6 +72,14 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
     } else if (arg == "--capture") {
       if (!(v = value("--capture"))) return false;
       o.capture = v;
+    } else if (arg == "--seed") {
+      if (!(v = value("--seed"))) return false;
+      long seed = 0;
+      if (!parseLong(v, seed) || seed > 4294967295L) {
+        error = std::string("--seed needs a whole number from 0 to 4294967295, got '") + v + "'";
+        return false;
+      }
+      o.seed = seed;
     } else if (arg == "--frames") {
       if (!(v = value("--frames"))) return false;
       if (!parseLong(v, o.frames)) {

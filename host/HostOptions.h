@@ -14,6 +14,7 @@ struct HostOptions {
   double seconds = -1;      // stop after S seconds of virtual time (-1: no limit)
   bool realtime = false;    // pace frames by the wall clock
   std::string capture;      // folder for PNG frames
+  long long seed = -1;      // seed of the library's random source (-1: the clock seeds it)
   bool help = false;
 };
 

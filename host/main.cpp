@@ -1,7 +1,10 @@
 // velmor-host: constructs the application object and drives the frame loop.
 #include <sys/stat.h>
 
+#include <lua.hpp>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Classes/App/Startup/GameApplication.h"
@@ -13,6 +16,7 @@
 #include "engine/lua/LuaEngine.h"
 #include "engine/render/GLContext.h"
 #include "host/HostOptions.h"
+#include "host/SeededRandom.h"
 #include "platform/text/JavaTextRenderer.h"
 
 namespace {
@@ -89,6 +93,19 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.root.empty()) options.root = VELMOR_DEMO_ROOT;
+  {
+    // The package root is a folder; a relative one is taken from the current folder.
+    struct stat info;
+    char* resolved = realpath(options.root.c_str(), nullptr);
+    if (resolved == nullptr || stat(resolved, &info) != 0 || !S_ISDIR(info.st_mode)) {
+      std::fprintf(stderr, "velmor-host: the package root '%s' is not a folder\n",
+                   options.root.c_str());
+      std::free(resolved);
+      return 1;
+    }
+    options.root = resolved;
+    std::free(resolved);
+  }
   if (options.writable.empty()) options.writable = host::defaultWritablePath();
   if (!makeDirs(options.writable)) {
     std::fprintf(stderr, "velmor-host: cannot create the writable path '%s'\n", options.writable.c_str());
@@ -121,6 +138,13 @@ int main(int argc, char** argv) {
 
   GameApplication app;
   app.setCommandLine(options.commandLine.c_str());
+  if (options.seed >= 0) {
+    // Seeded once, before anything draws; the scripts learn the seed as demo_seed.
+    host::installSeededRandom(static_cast<uint32_t>(options.seed));
+    lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+    lua_pushnumber(L, static_cast<lua_Number>(options.seed));
+    lua_setglobal(L, "demo_seed");
+  }
   int status = 2;
   if (app.applicationDidFinishLaunching()) {
     switch (runFrames(options, app)) {

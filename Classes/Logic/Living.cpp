@@ -4,7 +4,7 @@
 
 #include "Classes/Logic/Message/PlayerMessages.h"
 #include "Classes/Logic/PhysicsObject/BombObject.h"
-#include "Classes/Scene/Avatar.h"
+#include "Classes/Scene/Avatar/Avatar.h"
 #include "Classes/net/XClient.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -90,7 +90,7 @@ Avatar* Living::createOwnerLivingAvatar(bool flip, engine::Array* items) {
     }
     if (position->getValue() >= 0) continue;
     if (auto* leftTop = dynamic_cast<Avatar*>(m_avatarLeftTop)) {
-      leftTop->takeOn(type->getValue(), sex->getValue(), path->getString());
+      leftTop->takeOn(type->getValue(), sex->getValue(), path->getString().c_str());
     }
   }
   avatar->takeOff(Avatar::WEAPON);

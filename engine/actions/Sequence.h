@@ -22,6 +22,8 @@ class Sequence : public FiniteTimeAction {
   ~Sequence() override;
 
   Sequence* clone() const override;
+  // The steps in order.
+  const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
   void startWithTarget(Node* target) override;
   void stop() override;
   double step(double dt) override;

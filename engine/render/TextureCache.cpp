@@ -233,9 +233,10 @@ void TextureCache::completeRequests() {
     }
     Request request = front;
     m_requests.pop_front();
-    // The callback may add requests or drop textures; the texture lives through the call.
+    // The callback may add requests or drop textures; the texture lives through the call. A
+    // picture that cannot be loaded ends its request without a callback.
     ENGINE_SAFE_RETAIN(texture);
-    if (request.target && request.selector) (request.target->*request.selector)(texture);
+    if (texture && request.target && request.selector) (request.target->*request.selector)(texture);
     ENGINE_SAFE_RELEASE(texture);
     ENGINE_SAFE_RELEASE(request.target);
     if (g_cache != this) return;  // a callback purged the cache

@@ -45,8 +45,9 @@ class TextureCache {
   size_t count() const { return m_textures.size(); }
 
   // Calls (target->*selector)(texture) once the picture is loaded: at once when it is cached,
-  // else at a later frame. A picture that cannot be loaded is logged and reported with a null
-  // texture. Requests for a path already being decoded share its decode.
+  // else at a later frame; one call per request, also for repeated names. A picture that cannot
+  // be loaded is logged and ends its request without a call (the target is still released).
+  // Requests for a path already being decoded share its decode.
   void addImageAsync(const std::string& path, Ref* target, SEL_CallFuncO selector);
   size_t pendingAsyncCount() const { return m_requests.size(); }
 

@@ -6,7 +6,10 @@
 #include <limits>
 
 #include "Classes/Logic/Message/PlayerMessages.h"
-#include "Classes/Scene/Avatar.h"
+#include "Classes/Scene/Avatar/Avatar.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Sprite.h"
+#include "tests/avatar/AvatarPictures.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -443,47 +446,60 @@ TEST_F(FighterTest, MoveHandlerBelongsToTheFighter) {
   EXPECT_FALSE(known(second));
 }
 
+// The picture a part of the avatar shows (null: none).
+engine::Texture2D* partPicture(Avatar* avatar, int type) {
+  auto* sprite = dynamic_cast<engine::Sprite*>(avatar->getEquipLayer()->getChildByTag(type));
+  return sprite ? sprite->getTexture() : nullptr;
+}
+
 TEST_F(FighterTest, OwnerAvatarDressesTheCornerPicture) {
+  avatar_test::PictureFolder pictures;
   auto* corner = Avatar::create(Avatar::STATUS_WIN, false, true, false);
   m_fighter->setAvatarLeftTop(corner);
   m_fighter->setIsBoy(false);
 
   auto* items = new engine::Array();
-  addTo(items, newItem(-1, 3, 1, "hat_03.png"));
-  addTo(items, newItem(2, 4, 1, "coat_04.png"));  // not for the corner
-  addTo(items, newItem(-5, 21, 1, "gun_21.png"));
+  addTo(items, newItem(-1, Avatar::HEAD, 1, "hat"));
+  addTo(items, newItem(2, Avatar::CLOTH, 1, "cloth"));  // not for the corner
+  addTo(items, newItem(-5, Avatar::WEAPON, 1, "gun"));
 
   LogCapture log;
   Avatar* avatar = m_fighter->createOwnerLivingAvatar(true, items);
   ASSERT_NE(avatar, nullptr);
   EXPECT_NE(avatar, corner);
   EXPECT_EQ(avatar->getStatus(), Avatar::STATUS_ATTACK);
-  EXPECT_TRUE(avatar->isMirrored());
-  EXPECT_FALSE(avatar->isBoy());
-  for (int type : {3, 4, 21}) EXPECT_EQ(avatar->getLayerPicture(type), "") << type;
-  EXPECT_EQ(corner->getLayerPicture(3), "hat_03.png");
-  EXPECT_EQ(corner->getLayerPicture(4), "");
-  EXPECT_EQ(corner->getLayerPicture(21), "gun_21.png");
+  EXPECT_TRUE(dynamic_cast<engine::Sprite*>(avatar->getEquipLayer()->getChildByTag(Avatar::FACE))->isFlipX());
+  EXPECT_FALSE(avatar->getIsBoy());
+  engine::Texture2D* blank = avatar_test::cached("Items/23/show.png");
+  ASSERT_NE(blank, nullptr);
+  EXPECT_EQ(partPicture(avatar, Avatar::HEAD), blank);
+  EXPECT_EQ(partPicture(avatar, Avatar::WEAPON), blank);
+  EXPECT_EQ(partPicture(avatar, Avatar::CLOTH), avatar_test::cached("Items/24/2/default/1/show.png"));
+  EXPECT_EQ(partPicture(corner, Avatar::HEAD), avatar_test::cached("Items/23/1/hat/1/show.png"));
+  EXPECT_EQ(partPicture(corner, Avatar::CLOTH), avatar_test::cached("Items/24/1/default/1/show.png"));
+  EXPECT_EQ(partPicture(corner, Avatar::WEAPON), avatar_test::cached("Items/21/1/gun/show.png"));
+  EXPECT_NE(partPicture(corner, Avatar::WEAPON), nullptr);
   EXPECT_FALSE(log.contains("createOwnerLivingAvatar"));
   items->release();
 
   // no items, or none for the corner: the undressed battle avatar
   Avatar* plain = m_fighter->createOwnerLivingAvatar(false, nullptr);
   ASSERT_NE(plain, nullptr);
-  EXPECT_FALSE(plain->isMirrored());
+  EXPECT_FALSE(dynamic_cast<engine::Sprite*>(plain->getEquipLayer()->getChildByTag(Avatar::FACE))->isFlipX());
 }
 
 TEST_F(FighterTest, OwnerAvatarSkipsBadItems) {
+  avatar_test::PictureFolder pictures;
   auto* corner = Avatar::create(Avatar::STATUS_WIN, false, true, false);
   m_fighter->setAvatarLeftTop(corner);
 
   auto* missing = new engine::Dictionary();
   missing->setObject(engine::Integer::create(-1), "cur_pos");
-  missing->setObject(engine::Integer::create(5), "type");
-  missing->setObject(engine::String::create("no_sex.png"), "showPath");
-  auto* textType = newItem(-1, 0, 1, "text_type.png");
-  textType->setObject(engine::String::create("6"), "type");
-  auto* numberPath = newItem(-1, 7, 1, "x");
+  missing->setObject(engine::Integer::create(Avatar::HEAD), "type");
+  missing->setObject(engine::String::create("hat"), "showPath");
+  auto* textType = newItem(-1, 0, 1, "cloth");
+  textType->setObject(engine::String::create("24"), "type");
+  auto* numberPath = newItem(-1, Avatar::GLASS, 1, "x");
   numberPath->setObject(engine::Integer::create(7), "showPath");
 
   auto* items = new engine::Array();
@@ -491,14 +507,19 @@ TEST_F(FighterTest, OwnerAvatarSkipsBadItems) {
   addTo(items, textType);
   addTo(items, numberPath);
   items->addObject(engine::String::create("not a dictionary"));
-  addTo(items, newItem(-1, 8, 0, "good_08.png"));
+  addTo(items, newItem(-1, Avatar::EFF, 1, "eff"));
 
   LogCapture log;
   Avatar* avatar = m_fighter->createOwnerLivingAvatar(false, items);
   ASSERT_NE(avatar, nullptr);
   EXPECT_EQ(log.countContaining("createOwnerLivingAvatar: item"), 4);
-  for (int type : {5, 6, 7}) EXPECT_EQ(corner->getLayerPicture(type), "") << type;
-  EXPECT_EQ(corner->getLayerPicture(8), "good_08.png");  // later good items still count
+  engine::Texture2D* blank = avatar_test::cached("Items/23/show.png");
+  EXPECT_EQ(partPicture(corner, Avatar::HEAD), blank);
+  EXPECT_EQ(partPicture(corner, Avatar::GLASS), blank);
+  EXPECT_EQ(partPicture(corner, Avatar::CLOTH), avatar_test::cached("Items/24/1/default/1/show.png"));
+  // later good items still count
+  EXPECT_EQ(partPicture(corner, Avatar::EFF), avatar_test::cached("Items/28/1/eff/1/show.png"));
+  EXPECT_NE(partPicture(corner, Avatar::EFF), nullptr);
 
   // a corner picture that is no avatar takes nothing
   auto* node = new engine::Node();

@@ -27,6 +27,12 @@ check seconds 0 '' -- "$host" --root "$tmp/empty" --writable "$tmp/w" --seconds 
 check bad-frames 1 'frames' -- "$host" --frames many
 check unknown 1 'unknown option' -- "$host" --no-such-option
 check both-limits 1 'not both' -- "$host" --frames 1 --seconds 1
+check seed-global 0 '(^|[^0-9])4294967295$' -- "$host" --root "$tmp/empty" --writable "$tmp/w" --frames 1 --seed 4294967295 --command-line 'print(string.format("%d", demo_seed))'
+check no-seed 0 '(^|[^0-9])nil$' -- "$host" --root "$tmp/empty" --writable "$tmp/w" --frames 1 --command-line 'print(demo_seed)'
+check seed-too-big 1 'seed' -- "$host" --seed 4294967296
+check seed-not-number 1 'seed' -- "$host" --seed seven
+check root-missing 1 'is not a folder' -- "$host" --root "$tmp/no-such-folder" --frames 1
+check root-relative 0 '(^|[^0-9])2$' -- bash -c 'cd "$1" && "$2" --root empty --writable w --frames 1 --command-line "print(1+1)"' _ "$tmp" "$host"
 [[ -d "$tmp/w" ]] || { echo "FAIL writable path not created"; failures=$((failures + 1)); }
 
 # Frame capture on Mesa's rasteriser: three 960 x 640 PNG files that python3 decodes.

@@ -169,6 +169,7 @@ TEST_F(ConnectionTest, LargestBodyIsDeliveredAndOneMoreByteEndsTheConnection) {
   EXPECT_TRUE(h.events.back().payload == payload);
   EXPECT_EQ(h.game().getReceiveCapacity(), 1048580u - (1048580u % 1024) + 1024);
 
+  h.game().setAutoReconnect(false);  // the end's event is not raced by a new connection
   ASSERT_TRUE(peer->sendAll(loopback::header(4, 1048581)));
   ASSERT_TRUE(h.waitForCount(kXEventDisconnected, 1));
   EXPECT_TRUE(peer->waitForClose());
@@ -181,10 +182,9 @@ TEST_F(ConnectionTest, BodyShorterThanTheParameterEndsTheConnectionAndTheNextSta
   auto peer = connect(h);
   for (uint32_t length = 0; length < 4; ++length) {
     SCOPED_TRACE(length);
-    size_t lost = h.count(kXEventDisconnected);
     // A header with a bad length, followed by bytes that must not be read as the next frame.
     ASSERT_TRUE(peer->sendAll(loopback::header(5, length) + "garbage!"));
-    ASSERT_TRUE(h.waitForCount(kXEventDisconnected, lost + 1));
+    ASSERT_TRUE(h.waitForConnectionEnd());
     EXPECT_TRUE(peer->waitForClose());
     // Automatic reconnection: the new connection parses from a fresh header.
     peer = server.accept();
@@ -227,6 +227,7 @@ TEST_F(ConnectionTest, WithoutSequenceNumberingTheWholeBodyIsThePayload) {
   EXPECT_EQ(h.events[1].param, 0u);
   EXPECT_EQ(h.events[1].payload, "abcde");
   EXPECT_EQ(h.events[2].payload.size(), 1048576u);
+  h.game().setAutoReconnect(false);  // the end's event is not raced by a new connection
   ASSERT_TRUE(peer->sendAll(loopback::header(5, 1048577)));
   EXPECT_TRUE(h.waitForCount(kXEventDisconnected, 1));
 }
@@ -327,7 +328,7 @@ TEST_F(ConnectionTest, HalfWrittenRequestIsNotContinuedOnTheNextConnection) {
   std::string some;
   ASSERT_TRUE(peer->readExact(64 * 1024, some, 5000));
   peer->abort();  // reset: the writer's next send fails
-  ASSERT_TRUE(h.waitForCount(kXEventDisconnected, 1));
+  ASSERT_TRUE(h.waitForConnectionEnd());
 
   peer = server.accept();
   ASSERT_TRUE(peer != nullptr);
@@ -462,7 +463,7 @@ TEST_F(ConnectionTest, ShortConnectionTimeDecidesWhetherAnEndReconnects) {
     auto peer = connect(h);
     std::this_thread::sleep_for(std::chrono::milliseconds(c.livedMs));
     peer->close();
-    ASSERT_TRUE(h.waitForCount(kXEventDisconnected, 1));
+    ASSERT_TRUE(h.waitForConnectionEnd());
     EXPECT_EQ(h.game().getAutoReconnect(), c.reconnects);
     auto again = server.accept(c.reconnects ? 5000 : 400);
     EXPECT_EQ(again != nullptr, c.reconnects);

@@ -85,6 +85,17 @@ class Harness {
   bool waitForCount(uint32_t id, size_t n, int timeoutMs = 5000) {
     return waitFor([&] { return count(id) >= n; }, timeoutMs);
   }
+  // Waits until the end of the current connection shows: its "disconnected" event, or, when
+  // automatic reconnection is on, the next connection's "connected" (a new connection drops the
+  // events still waiting, so on a loaded machine the end's own event may never be delivered).
+  bool waitForConnectionEnd(int timeoutMs = 5000) {
+    const size_t ended = count(zef::net::kXEventDisconnected);
+    const size_t connected = count(zef::net::kXEventConnected);
+    return waitFor([&] {
+      return count(zef::net::kXEventDisconnected) > ended ||
+             count(zef::net::kXEventConnected) > connected;
+    }, timeoutMs);
+  }
   // Frames for a while, collecting whatever comes.
   void settle(int ms) {
     waitFor([] { return false; }, ms);

@@ -7,7 +7,7 @@
 #include "Classes/Logic/AI/AutoAim.h"
 #include "Classes/Logic/Message/MoveMessages.h"
 #include "Classes/Logic/PhysicsObject/SimpleBomb.h"
-#include "Classes/Scene/Avatar.h"
+#include "Classes/Scene/Avatar/Avatar.h"
 #include "PlayerTestSupport.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -283,6 +283,11 @@ TEST_F(PlayerTurnsTest, AvatarsAreDressedAndHeld) {
   EXPECT_NE(m_p->getAvatarGaryHead(), nullptr);
   EXPECT_NE(m_p->getAvatarLeftTop(), nullptr);
   EXPECT_EQ(m_p->getAvatarHead()->retainCount(), 1u + 1u);  // held, and still in the pool
+  // Real portraits: the head cut and the whole figure.
+  EXPECT_EQ(m_p->getAvatarHead()->getContentSize().width, 150);
+  EXPECT_EQ(m_p->getAvatarHead()->getContentSize().height, 170);
+  EXPECT_EQ(m_p->getAvatarLeftTop()->getContentSize().width, 250);
+  EXPECT_EQ(m_p->getAvatarLeftTop()->getContentSize().height, 312);
   EXPECT_TRUE(log.contains("item 1 is no dictionary"));
   EXPECT_EQ(evalString("askedKey"), "pub_info.hide_config");  // the user's own setting
   run("askedKey = nil");

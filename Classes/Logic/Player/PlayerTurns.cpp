@@ -12,7 +12,7 @@
 #include "Classes/Logic/PhysicsObject/BombObject.h"
 #include "Classes/Logic/PhysicsObject/FlightHold.h"
 #include "Classes/Logic/Player/Player.h"
-#include "Classes/Scene/Avatar.h"
+#include "Classes/Scene/Avatar/Avatar.h"
 #include "Classes/net/XClient.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -242,7 +242,7 @@ void dress(Avatar* avatar, engine::Array* items) {
       engine::log("createLivingAvatar: item %u is no dictionary of type, sex and showPath; skipped", i);
       continue;
     }
-    avatar->takeOn(type->getValue(), sex->getValue(), path->getString());
+    avatar->takeOn(type->getValue(), sex->getValue(), path->getString().c_str());
   }
 }
 
