@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 #include <tolua++.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -23,6 +24,17 @@
 #include "engine/text/TextLabel.h"
 
 namespace {
+
+// Text boxes and font sizes handed to the text renderer stay within what a screen can show, so
+// that a damaged document asks for no giant bitmap.
+constexpr float kMaxTextBox = 2048;
+constexpr float kMaxFontSize = 512;
+
+float textBoxSide(float side) { return std::min(std::max(side, 0.0f), kMaxTextBox); }
+
+float fontSizeOf(const TiXmlElement* element) {
+  return std::min(std::fabs(layout::readFloat(element, "fontsize")), kMaxFontSize);
+}
 
 // One control element's common attributes.
 struct ControlBox {
@@ -65,7 +77,7 @@ int horizontalAlignment(int align) {
 engine::TextLabel* makeTextLabel(const TiXmlElement* element, const ControlBox& box) {
   engine::TextLabel* label = engine::TextLabel::create(
       layout::readText(element, "title"), layout::readText(element, "fontname"),
-      std::fabs(layout::readFloat(element, "fontsize")), engine::Size(box.width, box.height),
+      fontSizeOf(element), engine::Size(textBoxSide(box.width), textBoxSide(box.height)),
       engine::kTextAlignCenter | engine::kTextAlignMiddle);
   if (!label) return nullptr;
   label->setAlignment(horizontalAlignment(layout::readInt(element, "align")) |
@@ -228,9 +240,10 @@ void LayerBase::InitControls(const TiXmlElement* element) {
     engine::Node* label = nullptr;
     if (layout::readInt(element, "vscroll") != 0) {
       MultiLabelTTF* multi = MultiLabelTTF::create(
-          layout::readText(element, "title"), engine::Size(box.width, box.height),
+          layout::readText(element, "title"),
+          engine::Size(textBoxSide(box.width), textBoxSide(box.height)),
           layout::readInt(element, "align"), layout::readText(element, "fontname"),
-          std::fabs(layout::readFloat(element, "fontsize")));
+          fontSizeOf(element));
       if (!multi) return;
       multi->setPosition(box.x, box.y - box.height);
       multi->setColor(readColor(element));

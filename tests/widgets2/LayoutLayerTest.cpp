@@ -3,6 +3,8 @@
 // page manager releases with a layer.
 
 #include <climits>
+#include <random>
+#include <sstream>
 
 #include "Classes/Control/LayerBase.h"
 #include "Classes/Control/MultiLabelTTF.h"
@@ -328,6 +330,41 @@ TEST_F(LayoutLayerTest, LayoutLayerShowsItsPicturesAndTextsWhereTheLayoutPutsThe
   EXPECT_GT(inside, 50);
   EXPECT_EQ(outside, 0);
   layer->release();
+}
+
+TEST_F(LayoutLayerTest, DamagedDocumentsBuildWhatTheyCanAndNothingBreaks) {
+  // Seeded: the same damaged documents on every run.
+  std::mt19937 random(20261229);
+  const char* const values[] = {"",     "-1",  "1e39",        "-1e39",       "nan", "inf",
+                                "-inf", "abc", "2147483648",  "-2147483649", "0x10", " 7",
+                                "3.5e2", "0",  "99999999999", "-0.0",        "red50", "btnN"};
+  const char* const names[] = {"Static", "Button", "ButtonText", "ButtonToggle", "Label",
+                               "List",   "Placeholder", "Other"};
+  const char* const attributes[] = {"id",    "x",     "y",      "width",    "height",  "rotate",
+                                    "normal", "select", "disable", "fontsize", "color", "align",
+                                    "vscroll", "title"};
+  run("function ignore(t) end");
+  const int ignore = handler("ignore");
+  for (int round = 0; round < 120; ++round) {
+    std::ostringstream xml;
+    xml << "<layer x=\"" << values[random() % 18] << "\" width=\"" << values[random() % 18] << "\">";
+    const int controls = static_cast<int>(random() % 8);
+    for (int c = 0; c < controls; ++c) {
+      xml << "<" << names[random() % 8];
+      const int count = static_cast<int>(random() % 6);
+      for (int a = 0; a < count; ++a) {
+        xml << " " << attributes[random() % 14] << "=\"" << values[random() % 18] << "\"";
+      }
+      xml << "/>";
+    }
+    xml << "</layer>";
+    TiXmlDocument document;
+    document.Parse(xml.str().c_str());
+    // A document that does not parse (a repeated attribute) gives a null element: an error.
+    LayerBase* layer = CreateLayer(random() % 4 == 0 ? "tips" : "layer");
+    layer->Init("fuzz", document.Error() ? nullptr : document.RootElement(), round % 2 ? ignore : 0);
+    layer->release();
+  }
 }
 
 }  // namespace
