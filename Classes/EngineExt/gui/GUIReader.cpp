@@ -18,6 +18,12 @@ namespace gui {
 namespace {
 
 constexpr int kMaxDepth = 64;  // nesting deeper than this is not read
+constexpr float kMaxFontSize = 512;  // a damaged file asks for no giant text bitmap
+
+float fontSizeOf(const TiXmlElement* e) {
+  float size = layout::readFloat(e, "fontSize");
+  return size < 0 ? 0 : size > kMaxFontSize ? kMaxFontSize : size;
+}
 
 bool readBool(const TiXmlElement* e, const char* name) {
   std::string value = layout::readText(e, name, "false");
@@ -45,7 +51,7 @@ void readCommon(Widget* widget, const TiXmlElement* e) {
 
 void readTitle(Button* button, const TiXmlElement* e) {
   if (layout::hasAttribute(e, "fontName")) button->setTitleFontName(layout::readText(e, "fontName").c_str());
-  if (layout::hasAttribute(e, "fontSize")) button->setTitleFontSize(layout::readFloat(e, "fontSize"));
+  if (layout::hasAttribute(e, "fontSize")) button->setTitleFontSize(fontSizeOf(e));
   if (layout::hasAttribute(e, "text")) button->setTitleText(layout::readText(e, "text"));
 }
 
@@ -119,7 +125,7 @@ Widget* readImageViewNew(const TiXmlElement* e) {
 Widget* readLabel(const TiXmlElement* e) {
   Label* label = Label::create();
   if (layout::hasAttribute(e, "fontName")) label->setFontName(layout::readText(e, "fontName"));
-  if (layout::hasAttribute(e, "fontSize")) label->setFontSize(layout::readFloat(e, "fontSize"), false);
+  if (layout::hasAttribute(e, "fontSize")) label->setFontSize(fontSizeOf(e), false);
   label->setText(layout::readText(e, "text"));
   return label;
 }
