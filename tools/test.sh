@@ -14,7 +14,7 @@ case "${VELMOR_SANITIZE:-0}" in
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     ;;
   thread)
-    # A report fails its test; the suppressions name only the Java VM's own code.
+    # A report fails its test; the suppressions name only code we do not build (the Java VM, Mesa).
     export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tools/tsan.supp}
     ;;
 esac
