@@ -14,6 +14,9 @@ class ActionInterval : public FiniteTimeAction {
   // Seconds run so far.
   double getElapsed() const { return m_elapsed; }
 
+  // The state at a progress from 0 to 1, for wrappers that reshape time (eases).
+  void applyProgress(float progress) { update(progress); }
+
  protected:
   explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
   // progress in [0, 1].

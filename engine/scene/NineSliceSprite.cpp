@@ -67,6 +67,18 @@ void NineSliceSprite::setContentSize(const Size& size) {
   if (m_frame) layout();
 }
 
+void NineSliceSprite::setCapInsets(const Rect& centre) {
+  m_capInsets = centre;
+  if (centre.size.width == 0 && centre.size.height == 0 && centre.origin.x == 0 &&
+      centre.origin.y == 0) {
+    setCapInsets(m_original.width / 3, m_original.width / 3, m_original.height / 3,
+                 m_original.height / 3);
+    return;
+  }
+  setCapInsets(centre.origin.x, m_original.width - centre.origin.x - centre.size.width,
+               centre.origin.y, m_original.height - centre.origin.y - centre.size.height);
+}
+
 void NineSliceSprite::setCapInsets(float left, float right, float top, float bottom) {
   const float w = m_original.width, h = m_original.height;
   left = std::min(std::max(0.0f, left), w);

@@ -27,6 +27,13 @@ class NineSliceSprite : public Node {
   void setContentSize(const Size& size) override;
   // Left, right, top, bottom; each is clamped to the picture.
   void setCapInsets(float left, float right, float top, float bottom);
+  // Cap insets as the centre rectangle of the picture (x, y from its upper-left corner); the
+  // zero rectangle keeps a third of the picture each way.
+  void setCapInsets(const Rect& centre);
+  const Rect& getCapInsets() const { return m_capInsets; }
+  // The size the picture is stretched to (its content size).
+  void setPreferredSize(const Size& size) { setContentSize(size); }
+  const Size& getPreferredSize() const { return getContentSize(); }
   // The picture's own size.
   const Size& getOriginalSize() const { return m_original; }
 
@@ -42,6 +49,7 @@ class NineSliceSprite : public Node {
   Sprite* m_pieces[9] = {};
   Size m_original;
   float m_insets[4] = {0, 0, 0, 0};  // left, right, top, bottom
+  Rect m_capInsets;
 };
 
 }  // namespace engine
