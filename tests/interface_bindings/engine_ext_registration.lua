@@ -10,6 +10,14 @@ local expected = {
   {"engine.GraySprite", "GraySprite", "Sprite", true, 9, 0, 0},
   {"engine.TiledSprite", "GuiTiledSprite", "Sprite", false, 7, 0, 0},
   {"engine.TiledSpriteDataManager", "TiledSpriteDataManager", "Ref", false, 3, 0, 0},
+  {"engine.widgets.Widget", "GuiWidget", "Node", false, 0, 0, 0},
+  {"engine.widgets.Layout", "GuiLayout", "GuiWidget", false, 0, 0, 0},
+  {"engine.widgets.ImageViewO", "GuiImageViewO", "GuiWidget", true, 18, 0, 0},
+  {"engine.widgets.Button", "GuiButton", "GuiWidget", false, 11, 0, 0},
+  {"engine.widgets.Label", "GuiLabel", "GuiWidget", false, 10, 0, 0},
+  {"engine.widgets.ImageView", "GuiImageView", "GuiWidget", false, 1, 0, 0},
+  {"engine.widgets.ScrollView", "GuiScrollView", "GuiLayout", false, 1, 0, 0},
+  {"engine.widgets.PageView", "GuiPageView", "GuiLayout", false, 1, 0, 0},
 }
 local classes = {}
 for _, entry in ipairs(entries) do
