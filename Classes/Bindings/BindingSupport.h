@@ -9,6 +9,7 @@
 // - tolua_notnil pointer parameters, tolua_unsigned fields and FixedText fields (see the hook
 //   file).
 
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 
@@ -44,6 +45,10 @@ void pushInnerValue(lua_State* L, engine::Ref* owner, void* inner, const char* t
 // Pushes inner (a part of the record that is self, at stack index 1, of a getter) as a plain
 // value of the type that keeps the record's Lua value alive while it lives.
 void pushHeldValue(lua_State* L, void* inner, const char* type);
+
+// Marks each registered type of types as an engine object type (its objects derive from Ref)
+// where its script bases do not say so.
+void markEngineObjectTypes(lua_State* L, std::initializer_list<const char*> types);
 
 template <class Owner>
 inline void pushInner(lua_State* L, Owner* owner, void* inner, const char* type) {

@@ -132,3 +132,21 @@ function pre_output_hook(package)
   shared_pre_output_hook(package)
   output('#include "Classes/Bindings/BindingSupport.h"\n')
 end
+
+-- Engine objects whose script base is a separately declared prefixed engine name (a type with no
+-- functions and no bases of its own) are still engine objects: at the end of the open function
+-- their types are marked as objects (velmor::markEngineObjectTypes), so that their values are
+-- tied to the objects' lives like every other engine object's.
+local base_package_register = classPackage.register
+function classPackage:register(pre)
+  local base_output = output
+  output = function(...)
+    local line = table.concat({...})
+    if string.match(line, "^%s*return 1;$") then
+      base_output(' velmor::markEngineObjectTypes(tolua_S, {"BubbleText", "Jigsaw"});')
+    end
+    base_output(...)
+  end
+  base_package_register(self, pre)
+  output = base_output
+end

@@ -160,7 +160,11 @@ node:drawPolygon(many, 100, white, 0, white)
 
 -- progress bars from pictures that are not there, the strip, the bubble's text
 checkEquals(ProcessBar:BarWithImage(1, 2, "no fore", "no back"), nil)
-checkEquals(Jigsaw:create("no such picture.png", 3, true) == nil or true, true)
+
+-- a bubble is an engine object still: its value is emptied when it goes
+local shortBubble = BubbleText:create("hi")
+testkit.drainAutoreleasePool()
+checkError(function() shortBubble:setText("x") end, "invalid 'self' in function 'setText'")
 checkError(function() Jigsaw:create("x.png", 3) end, "error in function 'create'.")
 
 -- new / new_local / the call form / delete / the collector, over every class with constructors
