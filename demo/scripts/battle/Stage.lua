@@ -15,7 +15,7 @@ local STEP = 1 / 60
 local MAX_FRAMES = 60 * 60
 local LIVING_TAG = 200
 
--- Monster node reports waiting for the next frame: {node, action}.
+-- Monster node reports waiting for the next frame: {id = monster id, action = name}.
 local reports = {}
 
 -- A monster's script object: method name first. Only a monster turn waits for its monsters'
