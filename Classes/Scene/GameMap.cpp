@@ -415,6 +415,10 @@ void GameMap::passToken(float delay) {
     }
     m_bulletPool->removeAllObjects();
   }
+  // shells not started yet stay so: their records' messages are freed below
+  for (unsigned int n = numberOfRunningActions(); n > 0 && getActionByTag(kShellStartActionTag) != nullptr; --n) {
+    stopActionByTag(kShellStartActionTag);
+  }
   if (shotStillPlaying()) m_shotTokenPassed = true;
   deleteMessage();
   m_isTimeLineMsg = false;

@@ -62,7 +62,11 @@ class GameMap : public engine::Layer {
   // ("gamemap.addMessage") and acts it out by its type. A message whose class does not fit its
   // type is logged and skipped.
   virtual void addMessage(zef::logic::message::BaseMessage* message, bool flag);
-  // Ends a replayed turn: stops and drops the bullet players never started, frees the turn's
+  // The tag of the actions that start a monster's shells at their stamps.
+  static constexpr int kShellStartActionTag = 7101;
+
+  // Ends a replayed turn: stops and drops the bullet players never started and the monster
+  // shell starts still waiting (their shells' messages go with the turn), frees the turn's
   // messages that nothing plays any more, posts "kNotiBattleTimeLineAnalysisEnd", sends a
   // TOKEN_PASS token (m_IsPass = delay < 0) through the logic protocol; while m_isFallDown is
   // set it repeats every second.

@@ -428,7 +428,9 @@ void GameMap::analysisNPCBombMsg(TimeLineMessage* timeline) {
     // the call-back holds the layer and the record while the action lives
     actions.push_back(engine::CallFuncO::create(this, callfuncO_selector(GameMap::delayExecute), entry));
   }
-  runAction(engine::Sequence::create(actions));
+  engine::Action* starts = engine::Sequence::create(actions);
+  starts->setTag(kShellStartActionTag);
+  runAction(starts);
 }
 
 void GameMap::npcEffectAttack(BaseMessage* message) {

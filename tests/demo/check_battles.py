@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
 """check_battles.py TURNS FILE...: reads the demo's battle JSON files back and checks them:
 they parse; at most TURNS turns; stamps never decrease within a turn; every explosion point is
-empty after its dig; a death follows blood 0; the winner's side has a living fighter."""
+empty after its dig; a death follows blood 0; the winner's side has a living fighter; a turn
+with a timeline was replayed by the battle layer, which passed the token itself (1.5 s after a
+shot, 2.0 s after a monster turn at the least, within the demo's bound of frames)."""
 import json
 import sys
+
+STEP = 1 / 60
+MAX_FRAMES = 3600
+# the least replay of a delivered line: the token's delay after its end
+LEAST_REPLAY = {"TIMELINE": 1.5, "AI_TIMELINE": 1.5, "NPC_TIMELINE": 2.0}
 
 
 def check(path, turns_at_most):
@@ -38,6 +45,13 @@ def check(path, turns_at_most):
                 if e["blood"] != 0 or blood.get(e["id"], 0) != 0:
                     problems.append("turn %d: fighter %d dies with blood %s (last seen %s)"
                                     % (turn["turn"], e["id"], e["blood"], blood.get(e["id"])))
+        lines = [e["name"] for e in turn["events"] if e["type"] == "message" and e["name"] in LEAST_REPLAY]
+        if lines:
+            least = max(LEAST_REPLAY[name] for name in lines)
+            if not least / STEP - 1 <= turn["frames"] < MAX_FRAMES:
+                problems.append("turn %d: %s replayed in %d frames" % (turn["turn"], lines, turn["frames"]))
+            if not turn["reports"].get("gamemap.addMessage"):
+                problems.append("turn %d: the layer acted nothing out" % turn["turn"])
         if turn["fighter"] in fighters and fighters[turn["fighter"]]["kind"] == "scripted":
             if turn["angle"] is None or turn["power"] is None:
                 problems.append("turn %d: a scripted shot without angle and power" % turn["turn"])

@@ -125,6 +125,29 @@ TEST_F(ReplayNpcTest, MonsterShellsStartAtTheirStampsTimesAStep) {
   EXPECT_EQ(layer->getBulletPool()->count(), 0u);
 }
 
+TEST_F(ReplayNpcTest, MonsterShellsNotStartedWhenTheTokenPassesNeverStart) {
+  monster(1, {50, 50}, "{}");
+  TimeLineMessage* attack = line(BaseMessage::NPC_ATTACK, 1);
+  auto* description = message<BombInfoMessage>(BaseMessage::NPC_BOMB_CREATE, -1, -1, 1);
+  attack->add(description);
+  TimeLineMessage* record = message<TimeLineMessage>(BaseMessage::NPC_BOMB_MSG, 10, 1, 1);
+  auto* point = message<BombPointMessage>(BaseMessage::BOMB_MOVE, 0, 1);
+  record->add(point);
+  attack->add(record);
+  // the turn's messages, as the layer takes them over with the monster turn
+  for (BaseMessage* m : std::vector<BaseMessage*>{attack, description, record, point}) layer->adoptMessage(m);
+  const unsigned int recordId = record->getID();
+  const unsigned int pointId = point->getID();
+  layer->addMessage(attack, false);
+  play(0.1f);
+  layer->passToken(0);  // before the shell's start at 0.3 s
+  EXPECT_EQ(layer->getActionByTag(GameMap::kShellStartActionTag), nullptr);
+  EXPECT_FALSE(BaseMessage::isAlive(point, pointId));
+  EXPECT_FALSE(BaseMessage::isAlive(record, recordId));  // the start's hold went with it
+  play(0.5f);  // nothing reads the freed shell
+  EXPECT_EQ(layer->getBulletPool()->count(), 0u);
+}
+
 TEST_F(ReplayNpcTest, TheTurnTimesOutAfterTheLongestTimelineOrTheLeastTimeOut) {
   struct Case {
     size_t first, second;

@@ -1,10 +1,13 @@
 -- One battle, played to its end in a plain loop: set-up, turns, end. Every turn runs whole
 -- inside one native call (a shot, a computer player's or a monster's turn); what the scripts see
--- meanwhile comes through the channel (Channel.lua) back to this battle.
+-- meanwhile comes through the channel (Channel.lua) back to this battle. The battle layer is on
+-- the stage (Stage.lua): after the call it replays the turn on director frames run from here,
+-- and its turn token ends the turn.
 local Aim = require("battle.Aim")
 local Channel = require("battle.Channel")
 local Fighters = require("battle.Fighters")
 local Output = require("battle.Output")
+local Stage = require("battle.Stage")
 
 local Battle = {}
 Battle.__index = Battle
@@ -17,6 +20,10 @@ local typeNames = {}
 for name, value in pairs(BaseMessage) do
   if type(value) == "number" then typeNames[value] = name end
 end
+
+-- The lines the layer replays and ends with its own token.
+local replayed = {[BaseMessage.TIMELINE] = true, [BaseMessage.AI_TIMELINE] = true,
+                  [BaseMessage.NPC_TIMELINE] = true}
 
 local function round(v)
   return math.floor(v * 100 + 0.5) / 100
@@ -39,9 +46,11 @@ function Battle.new(number, kind)
   b.layer = GameMap:create()
   b.layer:retain()
   b.layer:setGameLogicProtocol(b.center)
+  Stage.open(b)
   Channel.play(b)
   b.fighters = Fighters.make(b)
   for _, f in ipairs(b.fighters) do b.byId[f.id] = f end
+  Stage.place(b, b.fighters)
   return b
 end
 
@@ -86,7 +95,15 @@ function Battle:delivered(m)
   local t = m.m_MessageType
   self:note("message", {"messageType", t, "name", typeNames[t] or tostring(t), "sender", m.m_MessageSenderID,
                         "stamp", m.m_TimesTamp})
+  if replayed[t] then self.replaying = true end
   self.layer:addMessage(m)
+end
+
+-- A player's shell waits for the shooter's attack animation (a monster's shells start by
+-- themselves).
+function Battle:shellMadeFor(id)
+  local f = self.byId[id]
+  if f and Fighters.isPlayer(f) then self.shellMade = true end
 end
 
 function Battle:tokenBack(m)
@@ -206,6 +223,9 @@ function Battle:playTurn(number)
                 hits = {}, landings = {}, counts = {}, countOrder = {}}
   self.turn = turn
   self.turnOver = false
+  self.replaying = false
+  self.shellMade = false
+  Stage.follow(self)
   -- the turn's line counts its frames from 0: so does the turn
   self.rec:setFrameId(0)
   self.game.m_wind = wind
@@ -221,11 +241,25 @@ function Battle:playTurn(number)
   else
     turn.chosen = "native"
     local line = o:thinking(target.object)
-    if line then self.center:msgToClinet(line) end
+    if line then
+      -- the layer plays a monster turn of the monsters' lines, each sent by its monster
+      line.m_MessageSenderID = f.id
+      local outer = TimeLineMessage:create()
+      outer.m_MessageType = BaseMessage.NPC_TIMELINE
+      outer.m_MessageSenderID = f.id
+      outer:add(line)
+      self.center:msgToClinet(outer)
+    end
     o:setDelay(o:getDelay() + o:getFixedDelay() + 200)
   end
   Channel.check()
-  self.layer:passToken(0)
+  if self.replaying then
+    local came
+    turn.frames, came = Stage.play(self, Channel.check)
+    if not came then self.layer:passToken(0) end
+  else
+    self.layer:passToken(0)  -- nothing to replay
+  end
   Channel.check()
   if not self.turnOver then error("the turn token did not come back") end
   self:bloodChanges()
@@ -320,7 +354,8 @@ function Battle:document(winner, reason)
     for _, name in ipairs(t.countOrder) do counts[#counts + 1] = name; counts[#counts + 1] = t.counts[name] end
     turns[#turns + 1] = object({"turn", t.number, "fighter", t.fighter.id, "wind", t.wind,
                                 "angle", t.angle or null, "power", t.power and round(t.power) or null,
-                                "chosen", t.chosen, "events", t.events, "reports", object(counts)})
+                                "chosen", t.chosen, "frames", t.frames or 0, "events", t.events,
+                                "reports", object(counts)})
   end
   return object({"battle", self.number, "kind", self.kind, "seed", demo_seed or null, "fighters", fighters,
                  "turns", turns, "ending", self.ending or {}, "winner", winner, "reason", reason})
@@ -330,6 +365,7 @@ end
 -- and message center.
 function Battle:close()
   Channel.play(nil)
+  Stage.close(self)
   self.layer:release()
   self.layer = nil
   Fighters.release(self.fighters)

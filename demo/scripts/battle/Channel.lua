@@ -1,7 +1,8 @@
 -- The script channel's handler: every question the battle logic asks during a shot, an AI turn
--- or a monster turn is answered here from the battle being played, and every message that
--- reaches the scripts is noted in that battle's turn and handed to its layer. Reports the demo
--- has no use for (info updates, effect changes) are only counted per turn.
+-- or a monster turn, and the battle layer during its replay, is answered here from the battle
+-- being played, and every message that reaches the scripts is noted in that battle's turn and
+-- handed to its layer. Reports the demo has no use for (info updates, effect changes, the
+-- layer's events) are only counted per turn.
 --
 -- The handler runs inside native calls, which only log a script error; so an error here is kept
 -- and raised again by Channel.check once the native call has returned (the start script then
@@ -81,6 +82,14 @@ end
 
 answers["game.message.fromlogic"] = function(m)
   battle:delivered(m)
+end
+
+-- Every message the layer acts out; a shell made waits for the shooter's attack animation,
+-- which the stage ends at the next frame.
+answers["gamemap.addMessage"] = function(v)
+  battle:count("gamemap.addMessage")
+  local m = v.message
+  if m and m.m_MessageType == BaseMessage.BOMB_CREATE then battle:shellMadeFor(m.m_MessageSenderID) end
 end
 
 answers["game.message.fromui"] = function(m)
