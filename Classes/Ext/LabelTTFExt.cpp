@@ -12,24 +12,7 @@
 namespace Kestro {
 namespace Ext {
 
-namespace {
-LabelTTFExt* made(LabelTTFExt* label, bool ok) {
-  if (ok) {
-    label->autorelease();
-    return label;
-  }
-  delete label;
-  return nullptr;
-}
-bool sameColor(const engine::Color3B& a, const engine::Color3B& b) {
-  return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-}  // namespace
-
-LabelTTFExt* LabelTTFExt::create() {
-  LabelTTFExt* label = new LabelTTFExt();
-  return made(label, label->init());
-}
+LabelTTFExt* LabelTTFExt::create() { return engine::createAutoreleased<LabelTTFExt>(); }
 
 LabelTTFExt* LabelTTFExt::create(const char* text, const char* fontName, float fontSize) {
   return create(text, fontName, fontSize, engine::Size(0, 0), 1, 0);
@@ -42,14 +25,14 @@ LabelTTFExt* LabelTTFExt::create(const char* text, const char* fontName, float f
 
 LabelTTFExt* LabelTTFExt::create(const char* text, const char* fontName, float fontSize,
                                  const engine::Size& dimensions, int hAlignment, int vAlignment) {
-  LabelTTFExt* label = new LabelTTFExt();
-  return made(label, label->initWithString(text, fontName, fontSize, dimensions, hAlignment,
-                                           vAlignment));
+  return engine::createAutoreleasedWith<LabelTTFExt>([&](LabelTTFExt* label) {
+    return label->initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
+  });
 }
 
 LabelTTFExt* LabelTTFExt::createWithFontDefinition(const char* text, FontDefinition& definition) {
-  LabelTTFExt* label = new LabelTTFExt();
-  return made(label, label->initWithStringAndTextDefinition(text, definition));
+  return engine::createAutoreleasedWith<LabelTTFExt>(
+      [&](LabelTTFExt* label) { return label->initWithStringAndTextDefinition(text, definition); });
 }
 
 LabelTTFExt::LabelTTFExt() = default;
@@ -156,7 +139,7 @@ void LabelTTFExt::disableShadow(bool update) {
 void LabelTTFExt::enableStroke(const engine::Color3B& color, float size, bool update) {
   bool changed = !m_strokeEnabled;
   m_strokeEnabled = true;
-  if (!sameColor(m_strokeColor, color)) {
+  if (m_strokeColor != color) {
     m_strokeColor = color;
     changed = true;
   }
@@ -176,7 +159,7 @@ void LabelTTFExt::disableStroke(bool update) {
 void LabelTTFExt::enableGlow(const engine::Color3B& color, float size, bool update) {
   bool changed = !m_glowEnabled;
   m_glowEnabled = true;
-  if (!sameColor(m_glowColor, color)) {
+  if (m_glowColor != color) {
     m_glowColor = color;
     changed = true;
   }
@@ -188,7 +171,7 @@ void LabelTTFExt::enableGlow(const engine::Color3B& color, float size, bool upda
 }
 
 void LabelTTFExt::setFontFillColor(const engine::Color3B& color, bool update) {
-  if (sameColor(m_textFillColor, color)) return;
+  if (m_textFillColor == color) return;
   m_textFillColor = color;
   if (update) updateTexture();
 }

@@ -56,6 +56,18 @@ T* createAutoreleased(Args&&... args) {
   return nullptr;
 }
 
+// The same with another init step: `init(object)` says whether it succeeded.
+template <typename T, typename Init>
+T* createAutoreleasedWith(Init&& init) {
+  T* object = new T();
+  if (init(object)) {
+    object->autorelease();
+    return object;
+  }
+  delete object;
+  return nullptr;
+}
+
 // Selector forms used by the scheduler, the notification centre and callbacks.
 using SEL_SCHEDULE = void (Ref::*)(float);
 using SEL_CallFuncO = void (Ref::*)(Ref*);

@@ -6,30 +6,17 @@
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
 
-namespace {
-template <typename Init>
-GraySprite* made(Init init) {
-  GraySprite* sprite = new GraySprite();
-  if (init(sprite)) {
-    sprite->autorelease();
-    return sprite;
-  }
-  delete sprite;
-  return nullptr;
-}
-}  // namespace
-
-GraySprite* GraySprite::create() {
-  return made([](GraySprite* s) { return s->init(); });
-}
+GraySprite* GraySprite::create() { return engine::createAutoreleased<GraySprite>(); }
 
 GraySprite* GraySprite::create(const std::string& file) {
-  return made([&file](GraySprite* s) { return s->initWithFile(file); });
+  return engine::createAutoreleasedWith<GraySprite>(
+      [&file](GraySprite* s) { return s->initWithFile(file); });
 }
 
 GraySprite* GraySprite::createWithTexture(engine::Texture2D* texture, const engine::Rect& rect,
                                           bool rotated) {
-  return made([&](GraySprite* s) { return s->initWithTexture(texture, rect, rotated); });
+  return engine::createAutoreleasedWith<GraySprite>(
+      [&](GraySprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
 
 GraySprite::~GraySprite() = default;

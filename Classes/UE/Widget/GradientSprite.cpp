@@ -6,38 +6,28 @@
 #include "engine/log/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 
-namespace {
-template <typename Init>
-GradientSprite* made(Init init) {
-  GradientSprite* sprite = new GradientSprite();
-  if (init(sprite)) {
-    sprite->autorelease();
-    return sprite;
-  }
-  delete sprite;
-  return nullptr;
-}
-}  // namespace
-
-GradientSprite* GradientSprite::create() {
-  return made([](GradientSprite* s) { return s->init(); });
-}
+GradientSprite* GradientSprite::create() { return engine::createAutoreleased<GradientSprite>(); }
 GradientSprite* GradientSprite::create(const std::string& file) {
-  return made([&](GradientSprite* s) { return s->initWithFile(file); });
+  return engine::createAutoreleasedWith<GradientSprite>(
+      [&](GradientSprite* s) { return s->initWithFile(file); });
 }
 GradientSprite* GradientSprite::create(const std::string& file, const engine::Rect& rect) {
-  return made([&](GradientSprite* s) { return s->initWithFile(file, rect); });
+  return engine::createAutoreleasedWith<GradientSprite>(
+      [&](GradientSprite* s) { return s->initWithFile(file, rect); });
 }
 GradientSprite* GradientSprite::createWithTexture(engine::Texture2D* texture) {
-  return made([&](GradientSprite* s) { return s->initWithTexture(texture); });
+  return engine::createAutoreleasedWith<GradientSprite>(
+      [&](GradientSprite* s) { return s->initWithTexture(texture); });
 }
 GradientSprite* GradientSprite::createWithTexture(engine::Texture2D* texture,
                                                   const engine::Rect& rect) {
-  return made([&](GradientSprite* s) { return s->initWithTexture(texture, rect); });
+  return engine::createAutoreleasedWith<GradientSprite>(
+      [&](GradientSprite* s) { return s->initWithTexture(texture, rect); });
 }
 GradientSprite* GradientSprite::createWithSpriteFrame(engine::SpriteFrame* frame) {
   if (!frame) return nullptr;
-  return made([&](GradientSprite* s) { return s->initWithSpriteFrame(frame); });
+  return engine::createAutoreleasedWith<GradientSprite>(
+      [&](GradientSprite* s) { return s->initWithSpriteFrame(frame); });
 }
 GradientSprite* GradientSprite::createWithSpriteFrameName(const std::string& name) {
   engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->spriteFrameByName(name);

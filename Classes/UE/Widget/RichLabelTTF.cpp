@@ -8,24 +8,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/ShaderCache.h"
 
-namespace {
-RichLabelTTF* made(RichLabelTTF* label, bool ok) {
-  if (ok) {
-    label->autorelease();
-    return label;
-  }
-  delete label;
-  return nullptr;
-}
-bool sameColor(const engine::Color3B& a, const engine::Color3B& b) {
-  return a.r == b.r && a.g == b.g && a.b == b.b;
-}
-}  // namespace
-
-RichLabelTTF* RichLabelTTF::create() {
-  RichLabelTTF* label = new RichLabelTTF();
-  return made(label, label->init());
-}
+RichLabelTTF* RichLabelTTF::create() { return engine::createAutoreleased<RichLabelTTF>(); }
 RichLabelTTF* RichLabelTTF::create(const char* text, const char* fontName, float fontSize) {
   return create(text, fontName, fontSize, engine::Size(0, 0), 1, 0);
 }
@@ -41,9 +24,9 @@ RichLabelTTF* RichLabelTTF::create(const char* text, const char* fontName, float
                                    const engine::Size& dimensions, int hAlignment,
                                    int vAlignment) {
   const char* font = fontName && *fontName ? fontName : "Helvetica";
-  RichLabelTTF* label = new RichLabelTTF();
-  return made(label,
-              label->initWithString(text, font, fontSize, dimensions, hAlignment, vAlignment));
+  return engine::createAutoreleasedWith<RichLabelTTF>([&](RichLabelTTF* label) {
+    return label->initWithString(text, font, fontSize, dimensions, hAlignment, vAlignment);
+  });
 }
 
 RichLabelTTF::RichLabelTTF() = default;
@@ -157,7 +140,7 @@ void RichLabelTTF::disableShadow(bool update) {
 void RichLabelTTF::enableStroke(const engine::Color3B& color, float size, bool update) {
   bool changed = !m_strokeEnabled;
   m_strokeEnabled = true;
-  if (!sameColor(m_strokeColor, color)) {
+  if (m_strokeColor != color) {
     m_strokeColor = color;
     changed = true;
   }
@@ -175,7 +158,7 @@ void RichLabelTTF::disableStroke(bool update) {
 }
 
 void RichLabelTTF::setFontFillColor(const engine::Color3B& color, bool update) {
-  if (sameColor(m_textFillColor, color)) return;
+  if (m_textFillColor == color) return;
   m_textFillColor = color;
   if (update) updateTexture();
 }
