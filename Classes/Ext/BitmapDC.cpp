@@ -22,28 +22,6 @@ BitmapDC& BitmapDC::sharedBitmapDC() {
   return holder;
 }
 
-BitmapDC::~BitmapDC() { std::free(m_pData); }
-
-void BitmapDC::beginRequest() {
-  std::free(m_pData);
-  m_pData = nullptr;
-  m_nWidth = 0;
-  m_nHeight = 0;
-}
-
-void BitmapDC::deliver(int width, int height, unsigned char* pixels) {
-  std::free(m_pData);
-  m_pData = pixels;
-  m_nWidth = width;
-  m_nHeight = height;
-}
-
-unsigned char* BitmapDC::takeData() {
-  unsigned char* data = m_pData;
-  m_pData = nullptr;
-  return data;
-}
-
 unsigned char* copyBitmapFromJava(JNIEnv* env, jint width, jint height, jbyteArray pixels,
                                   const char* caller) {
   if (!env) return nullptr;

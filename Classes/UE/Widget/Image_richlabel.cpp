@@ -1,6 +1,5 @@
 #include "Classes/UE/Widget/Image_richlabel.h"
 
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -30,28 +29,6 @@ extern "C" JNIEXPORT void JNICALL Java_com_kestro_velmor_engine_RichLabelBitmap_
 CLBitmapDC& CLBitmapDC::sharedCLBitmapDC() {
   static CLBitmapDC holder;  // frees the buffer it still holds when the process ends
   return holder;
-}
-
-CLBitmapDC::~CLBitmapDC() { std::free(m_pData); }
-
-void CLBitmapDC::beginRequest() {
-  std::free(m_pData);
-  m_pData = nullptr;
-  m_nWidth = 0;
-  m_nHeight = 0;
-}
-
-void CLBitmapDC::deliver(int width, int height, unsigned char* pixels) {
-  std::free(m_pData);
-  m_pData = pixels;
-  m_nWidth = width;
-  m_nHeight = height;
-}
-
-unsigned char* CLBitmapDC::takeData() {
-  unsigned char* data = m_pData;
-  m_pData = nullptr;
-  return data;
 }
 
 void Image_richlabel::registerNatives() {
