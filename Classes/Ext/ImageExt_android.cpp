@@ -92,29 +92,11 @@ unsigned char* requestBitmap(const TextRequest& r, int* width, int* height) {
 
 bool ImageExt::initWithString(const char* text, int width, int height, int alignCode,
                               const char* fontName, int size) {
-  clear();
-  if (!text) return false;
-  TextRequest r{};
-  r.text = text;
-  r.width = width;
-  r.height = height;
-  r.alignCode = alignCode;
-  r.size = size;
-  UserSetting::sharedUserSetting()->setDefaultValue(fontName ? fontName : "", r.size, r.font);
-  r.tintR = r.tintG = r.tintB = 1.0f;
-  r.shadowY = -0.0f;
-  r.glowR = 255;
-  r.scale = 1.0f;
-  r.lineSpacing = 1.0f;
-  int w = 0, h = 0;
-  unsigned char* pixels = requestBitmap(r, &w, &h);
-  if (!pixels) return false;
-  adoptTextBitmap(pixels, w, h);
-  // The pixels are declared R, G, B, A: turned back from the holder's order like the full
-  // request's.
-  swapAlphaChannelExt(reinterpret_cast<unsigned int*>(m_pData),
-                      static_cast<unsigned int>(w) * static_cast<unsigned int>(h));
-  return true;
+  // White, no shadow, stroke, glow (its red at 255), gradient or bold; unscaled, single spacing.
+  return initWithStringShadowStroke(text, width, height, alignCode, fontName, size, 1.0f, 1.0f,
+                                    1.0f, false, 0.0f, 0.0f, 0.0f, 0.0f, false, 0.0f, 0.0f, 0.0f,
+                                    0.0f, false, 255, 0, 0, 0.0f, false, false, "", 1.0f, 1.0f,
+                                    false);
 }
 
 bool ImageExt::initWithStringShadowStroke(
@@ -161,6 +143,7 @@ bool ImageExt::initWithStringShadowStroke(
   unsigned char* pixels = requestBitmap(r, &w, &h);
   if (!pixels) return false;
   adoptTextBitmap(pixels, w, h);
+  // The pixels are declared R, G, B, A: turned back from the holder's order.
   swapAlphaChannelExt(reinterpret_cast<unsigned int*>(m_pData),
                       static_cast<unsigned int>(w) * static_cast<unsigned int>(h));
   return true;
