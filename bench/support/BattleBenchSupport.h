@@ -2,9 +2,9 @@
 
 // The battle pieces the benchmarks share: a shell kind with the defaults' physics, a terrain map
 // from a picture the benchmark writes, a game on its own message center, the scripts' bindings
-// and the stand-in type names they are handed, and the freeing of the
-// timelines handed to the scripts. Benchmarks that include it build tests/terrain's
-// TerrainPictures.cpp and have tests/terrain on their include path.
+// and the stand-in type names they are handed, and the freeing of the timelines handed to the
+// scripts. Benchmarks that include it build tests/terrain's TerrainPictures.cpp and have
+// tests/terrain on their include path.
 
 #include <lua.hpp>
 #include <tolua++.h>
