@@ -27,6 +27,7 @@
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "Classes/net/XClient.h"
 #include "TerrainPictures.h"
+#include "bench/support/BattleBenchSupport.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/bindings/EngineBindings.h"
@@ -42,16 +43,10 @@ using zef::logic::message::TimeLineMessage;
 constexpr int kW = 2000;
 constexpr int kH = 1000;
 
-// The shell defaults' physics (mass 10, factors 70, 240, 1).
-class Kind : public zef::BombInfo {
+// The shell defaults' physics.
+class Kind : public benchsupport::DefaultKind {
  public:
-  Kind() {
-    m_bombResourceId = 1;
-    m_mass = 10.0f;
-    m_gravityFactor = 70.0f;
-    m_windFactor = 240.0f;
-    m_airFactor = 1.0f;
-  }
+  Kind() : DefaultKind(1) {}
 };
 
 std::time_t g_now = 1767000000;
@@ -82,17 +77,7 @@ int timedChannel(lua_State* L) {
 // The scripts' answer to "game.message.fromlogic": the line and its messages are freed.
 int dropLine(lua_State* L) {
   auto* line = dynamic_cast<TimeLineMessage*>(static_cast<engine::Ref*>(tolua_tousertype(L, 1, nullptr)));
-  if (line == nullptr) return 0;
-  std::set<BaseMessage*> doomed;
-  for (BaseMessage* entry : line->m_MessageList) {
-    if (entry == nullptr || entry == line) continue;
-    doomed.insert(entry);
-    if (auto* fall = dynamic_cast<zef::logic::message::FallMessage*>(entry)) {
-      if (fall->m_msg != nullptr) doomed.insert(fall->m_msg);
-    }
-  }
-  line->release();
-  for (BaseMessage* message : doomed) message->release();
+  if (line != nullptr) benchsupport::freeLine(line);
   return 0;
 }
 
@@ -131,27 +116,15 @@ struct World {
       for (int r = kH - top; r < kH; ++r) fore.set(c, r, 120, 90, 60, 255);
     }
     terrain_test::writeFile(folder + "/fore.png", terrain_test::encodePng(fore));
-    map = zef::logic::Map::create();
-    map->init(folder + "/fore.png", "", true);
+    map = benchsupport::loadMap(folder);
     center = zef::logic::MessageCenter::create();
-    game = new zef::PVPGame();
-    game->setMessageCenter(center);
-    game->initGame(nullptr);
+    game = benchsupport::startGame<zef::PVPGame>(center);
     weapon = new Kind();
 
     lua = engine::LuaEngine::getInstance();
-    lua_State* L = lua->getLuaState();
-    engine::openEngineBindings(L);
-    tolua_Velmor_open(L);
-    // the type names pushed to the scripts, as engine objects, until their bindings exist
-    tolua_open(L);
-    tolua_module(L, nullptr, 0);
-    tolua_beginmodule(L, nullptr);
-    for (const char* name : {"zef::Living", "zef::SimpleBomb", "zef::BombInfo", "zef::AIPlayer", "zef::Player"}) {
-      tolua_usertype(L, name);
-      tolua_cclass(L, name, name, "Ref", nullptr);
-    }
-    tolua_endmodule(L);
+    lua_State* L = benchsupport::openBindings();
+    benchsupport::registerStandInTypes(
+        L, {"zef::Living", "zef::SimpleBomb", "zef::BombInfo", "zef::AIPlayer", "zef::Player"});
     lua_register(L, "dropLine", dropLine);
     luaL_dostring(L, kScripts);
     lua->pushObject(weapon, "zef::BombInfo");

@@ -24,6 +24,7 @@
 #include "Classes/Logic/Player/Player.h"
 #include "Classes/net/XClient.h"
 #include "TerrainPictures.h"
+#include "bench/support/BattleBenchSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/bindings/EngineBindings.h"
 #include "engine/log/Log.h"
@@ -37,16 +38,10 @@ using zef::logic::message::TimeLineMessage;
 constexpr int kW = 2000;
 constexpr int kH = 1000;
 
-class Kind : public zef::BombInfo {
+// The shell defaults' physics with a hurt radius.
+class Kind : public benchsupport::DefaultKind {
  public:
-  Kind() {
-    m_bombResourceId = 2;
-    m_mass = 10.0f;
-    m_gravityFactor = 70.0f;
-    m_windFactor = 240.0f;
-    m_airFactor = 1.0f;
-    m_hurtRadius = 60.0f;
-  }
+  Kind() : DefaultKind(2) { m_hurtRadius = 60.0f; }
 };
 
 void collect(BaseMessage* message, std::set<BaseMessage*>& out) {
@@ -79,31 +74,15 @@ struct World {
   World() {
     engine::setLogToStderr(false);
     AppHelper::sharedAppHelper()->m_isOnlineGame = false;
-    folder = terrain_test::makeTempFolder();
-    terrain_test::Picture fore(kW, kH, true);
-    for (int r = kH - 100; r < kH; ++r)
-      for (int c = 0; c < kW; ++c) fore.set(c, r, 120, 90, 60, 255);
-    terrain_test::writeFile(folder + "/fore.png", terrain_test::encodePng(fore));
-    map = zef::logic::Map::create();
-    map->init(folder + "/fore.png", "", true);
+    folder = benchsupport::writeFlatTerrain(kW, kH);
+    map = benchsupport::loadMap(folder);
     center = zef::logic::MessageCenter::create();
-    game = new zef::PVEGame();
-    game->setMessageCenter(center);
-    game->initGame(nullptr);
+    game = benchsupport::startGame<zef::PVEGame>(center);
     kind = new Kind();
 
     engine::LuaEngine* lua = engine::LuaEngine::getInstance();
-    lua_State* L = lua->getLuaState();
-    engine::openEngineBindings(L);
-    tolua_Velmor_open(L);
-    tolua_open(L);
-    tolua_module(L, nullptr, 0);
-    tolua_beginmodule(L, nullptr);
-    for (const char* name : {"zef::Player", "Monster"}) {
-      tolua_usertype(L, name);
-      tolua_cclass(L, name, name, "Ref", nullptr);
-    }
-    tolua_endmodule(L);
+    lua_State* L = benchsupport::openBindings();
+    benchsupport::registerStandInTypes(L, {"zef::Player", "Monster"});
 
     target = zef::Player::create();
     target->setId(3);
@@ -134,9 +113,7 @@ struct World {
                   "  if name == 'game.getOtherLivingList' then value.list:addObject(target) "
                   "  elseif name == 'game.get.standalone.hurt' then return 1 end "
                   "  return 0 end");
-    lua_getglobal(L, "channel");
-    zef::net::XClient::sharedClient()->registerScriptHandler(lua->registerHandler(-1));
-    lua_pop(L, 1);
+    benchsupport::registerChannel("channel");
   }
 };
 

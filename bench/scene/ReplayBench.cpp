@@ -22,6 +22,7 @@
 #include "Classes/Scene/Effect/ParticleEffect.h"
 #include "Classes/Scene/GameMap.h"
 #include "Classes/net/XClient.h"
+#include "bench/support/StageBenchSupport.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -46,19 +47,8 @@ std::string g_folder;
 bool prepare() {
   static bool ready = false;
   if (ready) return true;
-  if (!engine::GLContext::getInstance()->ensure()) return false;
-  engine::LuaEngine* lua = engine::LuaEngine::getInstance();
-  luaL_dostring(lua->getLuaState(), "benchChannel = function() return 0 end");
-  lua_getglobal(lua->getLuaState(), "benchChannel");
-  zef::net::XClient::sharedClient()->registerScriptHandler(lua->registerHandler(-1));
-  lua_pop(lua->getLuaState(), 1);
-  engine::Director::getInstance()->setFrameSize(960, 640);
-  engine::Director::getInstance()->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::SHOW_ALL);
-  char pattern[] = "/tmp/velmor-replay-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return false;
-  g_folder = pattern;
-  std::system(("mkdir -p " + g_folder + "/particles " + g_folder + "/bomb/bullet").c_str());
-  engine::FileUtils::getInstance()->setSearchPaths({g_folder + "/"});
+  if (!benchsupport::prepareStage("/tmp/velmor-replay-bench-XXXXXX", g_folder)) return false;
+  std::system(("mkdir -p " + g_folder + "/bomb/bullet").c_str());
   auto save = [](const std::string& name, int w, int h) {
     std::vector<unsigned char> data(static_cast<size_t>(w) * h * 4, 255);
     engine::Image* image = new engine::Image();

@@ -22,6 +22,7 @@
 #include "Classes/Scene/Effect/ParticleEffect.h"
 #include "Classes/Scene/NPC.h"
 #include "Classes/net/XClient.h"
+#include "bench/support/StageBenchSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
@@ -80,20 +81,7 @@ std::string g_folder;
 bool prepareDrawing() {
   static bool ready = false;
   if (ready) return true;
-  if (!engine::GLContext::getInstance()->ensure()) return false;
-  // the scene reports the pictures it loads to the scripts
-  engine::LuaEngine* lua = engine::LuaEngine::getInstance();
-  luaL_dostring(lua->getLuaState(), "benchChannel = function() return 0 end");
-  lua_getglobal(lua->getLuaState(), "benchChannel");
-  zef::net::XClient::sharedClient()->registerScriptHandler(lua->registerHandler(-1));
-  lua_pop(lua->getLuaState(), 1);
-  engine::Director::getInstance()->setFrameSize(960, 640);
-  engine::Director::getInstance()->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::SHOW_ALL);
-  char pattern[] = "/tmp/velmor-scene-bench-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return false;
-  g_folder = pattern;
-  std::system(("mkdir -p " + g_folder + "/particles").c_str());
-  engine::FileUtils::getInstance()->setSearchPaths({g_folder + "/"});
+  if (!benchsupport::prepareStage("/tmp/velmor-scene-bench-XXXXXX", g_folder)) return false;
   auto save = [](const std::string& name, int w, int h, auto pixel) {
     std::vector<unsigned char> data(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)

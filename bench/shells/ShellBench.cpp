@@ -21,6 +21,7 @@
 #include "Classes/Logic/PhysicsObject/SimpleBomb.h"
 #include "Classes/net/XClient.h"
 #include "TerrainPictures.h"
+#include "bench/support/BattleBenchSupport.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/bindings/EngineBindings.h"
@@ -54,16 +55,6 @@ class Fighter : public zef::Living {
   void UpdatePlayerInfo() override {}
 };
 
-class Kind : public zef::BombInfo {
- public:
-  Kind() {
-    m_mass = 10.0f;
-    m_gravityFactor = 70.0f;
-    m_windFactor = 240.0f;
-    m_airFactor = 1.0f;
-  }
-};
-
 // The ordinary shell's flight loop without the fighter query: step, walk, record.
 class QuietShell : public zef::SimpleBomb {
  public:
@@ -86,40 +77,23 @@ struct World {
   zef::logic::Map* map = nullptr;
   zef::logic::MessageCenter* center = nullptr;
   zef::PVPGame* game = nullptr;
-  Kind* kind = nullptr;
+  benchsupport::DefaultKind* kind = nullptr;
   std::vector<Fighter*> fighters;
   engine::LuaEngine* lua = nullptr;
 
   World() {
     engine::setLogToStderr(false);
-    folder = terrain_test::makeTempFolder();
-    terrain_test::Picture fore(kW, kH, true);
-    for (int r = kH - 100; r < kH; ++r)
-      for (int c = 0; c < kW; ++c) fore.set(c, r, 120, 90, 60, 255);
-    terrain_test::writeFile(folder + "/fore.png", terrain_test::encodePng(fore));
-    map = zef::logic::Map::create();
-    map->init(folder + "/fore.png", "", true);
+    folder = benchsupport::writeFlatTerrain(kW, kH);
+    map = benchsupport::loadMap(folder);
     center = zef::logic::MessageCenter::create();
-    game = new zef::PVPGame();
-    game->setMessageCenter(center);
-    game->initGame(nullptr);
+    game = benchsupport::startGame<zef::PVPGame>(center);
     game->timeActionStart();
     game->m_air = 0.0f;
-    kind = new Kind();
+    kind = new benchsupport::DefaultKind(0);
 
     lua = engine::LuaEngine::getInstance();
-    lua_State* L = lua->getLuaState();
-    engine::openEngineBindings(L);
-    tolua_Velmor_open(L);
-    // the fighters' type name, as an engine object, until the fighter bindings exist
-    tolua_open(L);
-    tolua_module(L, nullptr, 0);
-    tolua_beginmodule(L, nullptr);
-    tolua_usertype(L, "zef::Living");
-    tolua_cclass(L, "BenchLiving", "zef::Living", "Ref", nullptr);
-    tolua_usertype(L, "zef::SimpleBomb");
-    tolua_cclass(L, "BenchSimpleBomb", "zef::SimpleBomb", "Ref", nullptr);
-    tolua_endmodule(L);
+    lua_State* L = benchsupport::openBindings();
+    benchsupport::registerStandInTypes(L, {"zef::Living", "zef::SimpleBomb"});
     lua_newtable(L);
     for (int i = 0; i < 6; ++i) {
       // six fighters on the ground, away from the flight
@@ -132,9 +106,7 @@ struct World {
                   "function channel(name, value) "
                   "  if name == 'game.getLivingList' then for i = 1, #fighters do value:addObject(fighters[i]) end end "
                   "  return 0 end");
-    lua_getglobal(L, "channel");
-    zef::net::XClient::sharedClient()->registerScriptHandler(lua->registerHandler(-1));
-    lua_pop(L, 1);
+    benchsupport::registerChannel("channel");
   }
   ~World() {
     zef::net::XClient::sharedClient()->registerScriptHandler(0);
@@ -184,19 +156,24 @@ void BM_ClosedForm100(benchmark::State& state) {
 }
 BENCHMARK(BM_ClosedForm100);
 
+// The launched shell's 100 Euler steps, summed so that none is left out.
+void stepAndSum(QuietShell& shell) {
+  float sx = 0, sy = 0;
+  for (int n = 1; n <= kSteps; ++n) {
+    const engine::Point p = shell.computeNextPoint(0.04);
+    sx += p.x;
+    sy += p.y;
+  }
+  benchmark::DoNotOptimize(sx);
+  benchmark::DoNotOptimize(sy);
+}
+
 void BM_EulerSteps100(benchmark::State& state) {
   QuietShell shell;
   World& w = world();
   for (auto _ : state) {
     w.launch(&shell);
-    float sx = 0, sy = 0;
-    for (int n = 1; n <= kSteps; ++n) {
-      const engine::Point p = shell.computeNextPoint(0.04);
-      sx += p.x;
-      sy += p.y;
-    }
-    benchmark::DoNotOptimize(sx);
-    benchmark::DoNotOptimize(sy);
+    stepAndSum(shell);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -210,14 +187,7 @@ void BM_EulerSteps100WithAir(benchmark::State& state) {
   for (auto _ : state) {
     w.launch(&shell);
     shell.updateForceFactor(1.0, w.game->m_gravity, w.game->m_wind);
-    float sx = 0, sy = 0;
-    for (int n = 1; n <= kSteps; ++n) {
-      const engine::Point p = shell.computeNextPoint(0.04);
-      sx += p.x;
-      sy += p.y;
-    }
-    benchmark::DoNotOptimize(sx);
-    benchmark::DoNotOptimize(sy);
+    stepAndSum(shell);
   }
   state.SetItemsProcessed(state.iterations());
 }

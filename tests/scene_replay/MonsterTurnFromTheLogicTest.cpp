@@ -3,6 +3,7 @@
 // the attack until the monster reports it, the damage number, the token 2.0 s after the end.
 #include <cmath>
 
+#include "BattleStage.h"
 #include "Classes/Scene/GameMap.h"
 #include "Classes/Scene/NPC.h"
 #include "Classes/Scene/NpcMgr.h"
@@ -92,19 +93,8 @@ TEST_F(MonsterTurnFromTheLogicTest, TheRecordedTurnIsPlayedAgainstTheScriptedMon
   outer->add(sub);
 
   ASSERT_TRUE(engine::GLContext::getInstance()->ensure()) << "no OpenGL ES context";
-  engine::Director* director = engine::Director::getInstance();
-  director->purge();
-  director->setFrameSize(320, 240);
-  director->setDesignResolutionSize(320, 240, engine::ResolutionPolicy::SHOW_ALL);
-  engine::Scene* scene = engine::Scene::create();
-  director->runWithScene(scene);
-  GameMap* layer = GameMap::create();
-  layer->init(nullptr);
-  engine::Layer* mid = engine::Layer::create();
-  layer->addChild(mid);
-  layer->setMidLayer(mid);
-  layer->setGameLogicProtocol(m_center);
-  scene->addChild(layer);
+  engine::Layer* mid = nullptr;
+  GameMap* layer = replaylogic::startBattleLayer(m_center, mid);
   run("theMonster = makeMonster(20, { Attack = 0.5 })");
   lua_getglobal(L, "theMonster");
   NPC* npc = NPC::create(20, m_lua->registerHandler(-1));

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "BattleStage.h"
 #include "Classes/Scene/GameMap.h"
 #include "PlayerTestSupport.h"
 #include "engine/base/Array.h"
@@ -66,19 +67,8 @@ class ShotFromTheLogicTest : public playertest::PlayerTest {
 
 TEST_F(ShotFromTheLogicTest, TheRecordedShotIsActedOutAndTheTokenPasses) {
   ASSERT_TRUE(engine::GLContext::getInstance()->ensure()) << "no OpenGL ES context";
-  engine::Director* director = engine::Director::getInstance();
-  director->purge();
-  director->setFrameSize(320, 240);
-  director->setDesignResolutionSize(320, 240, engine::ResolutionPolicy::SHOW_ALL);
-  engine::Scene* scene = engine::Scene::create();
-  director->runWithScene(scene);
-  GameMap* layer = GameMap::create();
-  layer->init(nullptr);
-  engine::Layer* mid = engine::Layer::create();
-  layer->addChild(mid);
-  layer->setMidLayer(mid);
-  layer->setGameLogicProtocol(m_center);
-  scene->addChild(layer);
+  engine::Layer* mid = nullptr;
+  GameMap* layer = replaylogic::startBattleLayer(m_center, mid);
   engine::Node* shooterNode = engine::Node::create();
   shooterNode->setPosition(100, 101);
   mid->addChild(shooterNode, 0, 1 + 200);
@@ -129,7 +119,7 @@ TEST_F(ShotFromTheLogicTest, TheRecordedShotIsActedOutAndTheTokenPasses) {
   EXPECT_EQ(evalNumber("tokens[1].pass and 1 or 0"), 0);
   EXPECT_FALSE(layer->m_isTimeLineMsg);
   for (auto& w : watched) EXPECT_FALSE(Msg::isAlive(w.first, w.second));
-  director->purge();
+  engine::Director::getInstance()->purge();
 }
 
 }  // namespace
