@@ -9,7 +9,6 @@
 
 #include "Classes/Control/LayoutAttributes.h"
 #include "Classes/Control/MultiLabelTTF.h"
-#include "Classes/Control/Tips.h"
 #include "Classes/Control/uiPageManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/log/Log.h"
@@ -289,9 +288,4 @@ void LayerBase::InitPlaceholder(int id, float x, float y, float width, float hei
              {"y", engine::LuaValue::intValue(layout::toInt(y))},
              {"width", engine::LuaValue::floatValue(width)},
              {"height", engine::LuaValue::floatValue(height)}});
-}
-
-LayerBase* CreateLayer(const char* name) {
-  if (name && std::strcmp(name, "tips") == 0) return new Tips();
-  return new LayerBase();
 }

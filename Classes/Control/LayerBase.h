@@ -71,7 +71,3 @@ class LayerSingleSprite : public LayerBase {
 
 // A layout layer with nothing added.
 class LayerMulitSprite : public LayerBase {};
-
-// The stock layer factory: a Tips for "tips", a plain LayerBase for any other name or none. The
-// caller owns the one reference (the layer is not autoreleased).
-LayerBase* CreateLayer(const char* name);

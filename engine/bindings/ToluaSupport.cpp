@@ -94,18 +94,8 @@ void toluaReleaseScriptClaim(Ref* object) {
 void toluaForgetObject(lua_State* L, void* object, const char* type) {
   if (!object) return;
   int top = lua_gettop(L);
-  // the address-to-value map of the type's class tree, else the global one
-  bool haveMap = false;
   luaL_getmetatable(L, type);
-  if (lua_istable(L, -1)) {
-    lua_pushstring(L, "tolua_ubox");
-    lua_rawget(L, -2);
-    haveMap = lua_istable(L, -1);
-  }
-  if (!haveMap) {
-    lua_pushstring(L, "tolua_ubox");
-    lua_rawget(L, LUA_REGISTRYINDEX);
-  }
+  toluaPushValueMap(L);
   if (lua_istable(L, -1)) {
     lua_pushlightuserdata(L, object);
     lua_rawget(L, -2);

@@ -28,20 +28,23 @@ void pushTable(lua_State* L, char* key, const char* mode) {
 
 }  // namespace
 
+void toluaPushValueMap(lua_State* L) {
+  // tolua++ keeps one map per class tree in the metatable, else a global one
+  if (lua_istable(L, -1)) {
+    lua_pushstring(L, "tolua_ubox");
+    lua_rawget(L, -2);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+  }
+  lua_pushstring(L, "tolua_ubox");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
 void toluaForgetMappedValue(lua_State* L, void* object, int valueIndex) {
   int top = lua_gettop(L);
   int value = valueIndex < 0 ? top + valueIndex + 1 : valueIndex;
-  // tolua++ keeps one map per class tree in the metatable, else a global one
-  bool haveMap = false;
-  if (lua_getmetatable(L, value)) {
-    lua_pushstring(L, "tolua_ubox");
-    lua_rawget(L, -2);
-    haveMap = lua_istable(L, -1);
-  }
-  if (!haveMap) {
-    lua_pushstring(L, "tolua_ubox");
-    lua_rawget(L, LUA_REGISTRYINDEX);
-  }
+  if (!lua_getmetatable(L, value)) lua_pushnil(L);
+  toluaPushValueMap(L);
   if (lua_istable(L, -1)) {
     lua_pushlightuserdata(L, object);
     lua_rawget(L, -2);

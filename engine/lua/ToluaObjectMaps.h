@@ -1,11 +1,16 @@
 #pragma once
 
 // Internal to the engine (the Lua engine and the binding glue): tolua++'s bookkeeping of the
-// Lua values of native objects. Both functions leave the Lua stack as they found it.
+// Lua values of native objects. Apart from toluaPushValueMap, they leave the Lua stack as they
+// found it.
 
 struct lua_State;
 
 namespace engine {
+
+// With a class metatable (or anything else) on the top of the stack, pushes the address-to-value
+// map that tolua++ keeps for that class tree, else its global one (nil when there is none).
+void toluaPushValueMap(lua_State* L);
 
 // Removes object from tolua++'s address-to-value map when the map holds the value at
 // valueIndex for it. The map is the one of the value's class tree ("tolua_ubox" in its

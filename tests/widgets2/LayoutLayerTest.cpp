@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "Classes/Control/CreateLayer.h"
 #include "Classes/Control/LayerBase.h"
 #include "Classes/Control/MultiLabelTTF.h"
 #include "Classes/Control/SceneBase.h"

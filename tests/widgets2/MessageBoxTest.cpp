@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Control/CreateLayer.h"
 #include "Classes/Control/LayerBase.h"
 #include "Classes/Control/SwallowTouchLayer.h"
 #include "Classes/Control/Tips.h"
