@@ -71,11 +71,36 @@ void BulletThread::stop2(float delay) {
   scheduleOnce(schedule_selector(BulletThread::resune), delay);
 }
 
+::GameMap* BulletThread::getGameMap() { return m_GameMap.get(); }
+
+void BulletThread::setGameMap(::GameMap* layer) { m_GameMap.reset(layer); }
+
 void BulletThread::resune(float dt) {
   (void)dt;
   m_speaking = false;
-  if (m_GameMap != nullptr) m_GameMap->bulletResumed();
+  if (::GameMap* layer = m_GameMap.get()) layer->bulletResumed();
   play();
+}
+
+void BulletThread::leaveLayer() {
+  MessageList.clear();
+  m_heldMessages.clear();
+  m_GameMap.reset();
+  stop();
+  m_started = false;
+}
+
+bool BulletThread::dispatch(BaseMessage* message) {
+  ::GameMap* layer = m_GameMap.get();
+  if (layer == nullptr) return true;
+  // the scripts may drop the layer (whose destructor frees the messages it took over) or
+  // delete the message inside the call
+  message->retain();
+  layer->addMessage(message, false);
+  message->release();
+  if (m_GameMap.get() != nullptr) return true;
+  leaveLayer();
+  return false;
 }
 
 void BulletThread::run(float dt) {
@@ -87,43 +112,49 @@ void BulletThread::run(float dt) {
   }
   // The layer's dispatch may call into the scripts, which may drop the layer's last hold of us.
   retain();
-  const int stamp = MessageList.front()->m_TimesTamp;
+  bool stamped = false;
+  int stamp = 0;
   for (int n = 0; !MessageList.empty(); ++n) {
     if (n == kMaxMessagesPerStep) {
       engine::log("BulletThread::run: more than %d messages in one step, the rest waits", kMaxMessagesPerStep);
       break;
     }
     BaseMessage* message = MessageList.front();
-    MessageList.pop_front();
-    m_heldMessages.remove(message);
-    if (!BaseMessage::isAlive(message)) {  // the scripts deleted it meanwhile
-      if (MessageList.empty() || MessageList.front()->m_TimesTamp != stamp) break;
+    if (!BaseMessage::isAlive(message)) {  // the scripts deleted it meanwhile: nothing of it is read
+      MessageList.pop_front();
+      m_heldMessages.remove(message);
       continue;
     }
-    ::GameMap* layer = m_GameMap;
-    if (message->m_MessageType != BaseMessage::BOMB_CREATE && layer != nullptr) {
-      layer->addMessage(message, false);
+    if (stamped && message->m_TimesTamp != stamp) break;
+    stamp = message->m_TimesTamp;
+    stamped = true;
+    MessageList.pop_front();
+    m_heldMessages.remove(message);
+    const unsigned int type = message->m_MessageType;
+    float delay = 0.0f;
+    if (type == BaseMessage::NPC_SAY_DELAY) {
+      if (auto* say = dynamic_cast<logic::message::NPCSayMessage*>(message)) delay = say->m_delay;
     }
-    if (message->m_MessageType == BaseMessage::NPC_SAY_DELAY) {
-      speechPause(message);
+    if (type != BaseMessage::BOMB_CREATE && !dispatch(message)) break;
+    if (type == BaseMessage::NPC_SAY_DELAY) {
+      speechPause(delay);
       break;
     }
-    if (MessageList.empty() || MessageList.front()->m_TimesTamp != stamp) break;
   }
   release();
 }
 
-void BulletThread::speechPause(BaseMessage* speech) {
-  auto* say = dynamic_cast<logic::message::NPCSayMessage*>(speech);
+void BulletThread::speechPause(float delay) {
   MessageQueue held;
   held.swap(m_heldMessages);
   for (BaseMessage* message : held) {
     MessageList.remove(message);
-    if (m_GameMap != nullptr) m_GameMap->addMessage(message, false);
+    if (!BaseMessage::isAlive(message)) continue;  // deleted by the scripts meanwhile
+    if (!dispatch(message)) return;
   }
-  stop2(say != nullptr ? say->m_delay : 0.0f);
+  stop2(delay);
   m_speaking = true;
-  if (m_GameMap != nullptr) m_GameMap->setIsWattingTokenPass(true);
+  if (::GameMap* layer = m_GameMap.get()) layer->setIsWattingTokenPass(true);
 }
 
 std::list<engine::Point> BulletThread::getAllBombPoint() const {

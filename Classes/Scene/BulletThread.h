@@ -2,6 +2,7 @@
 
 #include <list>
 
+#include "engine/base/WeakHandle.h"
 #include "engine/scene/Node.h"
 
 class GameMap;
@@ -49,19 +50,25 @@ class BulletThread : public engine::Node {
 
   virtual MessageQueue getMessageList() { return MessageList; }
   virtual void setMessageList(MessageQueue list) { MessageList = std::move(list); }
-  virtual ::GameMap* getGameMap() { return m_GameMap; }
-  virtual void setGameMap(::GameMap* layer) { m_GameMap = layer; }
+  // Null once the layer set here has been destroyed.
+  virtual ::GameMap* getGameMap();
+  virtual void setGameMap(::GameMap* layer);
   virtual int getBulletID() { return m_BulletID; }
   virtual void setBulletID(int id) { m_BulletID = id; }
 
  private:
   BulletThread() = default;
-  // Dispatches the held messages at once and pauses for the speech.
-  void speechPause(logic::message::BaseMessage* speech);
+  // Dispatches the held messages at once and pauses for the speech's delay.
+  void speechPause(float delay);
+  // Hands the message to the layer, held across the call; false when the layer went meanwhile
+  // (the player has then stopped and forgotten its lists).
+  bool dispatch(logic::message::BaseMessage* message);
+  // The layer is gone: its messages with it. Stops and empties both lists.
+  void leaveLayer();
 
   MessageQueue MessageList;
   MessageQueue m_heldMessages;
-  ::GameMap* m_GameMap = nullptr;
+  engine::WeakHandle<::GameMap> m_GameMap;
   int m_BulletID = 0;
   bool m_isHitTarget = false;
   bool m_started = false;

@@ -51,8 +51,12 @@ GameMap::GameMap() {
 
 GameMap::~GameMap() {
   clearListenersOnUs();
-  // the opening title reports to one of our players: it goes with us
-  if (engine::Node* title = m_openAnimation.get()) {
+  // the opening titles report to our players: they go with us
+  std::vector<engine::WeakHandle<engine::Node>> titles;
+  titles.swap(m_openAnimations);
+  for (const engine::WeakHandle<engine::Node>& handle : titles) {
+    engine::Node* title = handle.get();
+    if (title == nullptr) continue;
     if (auto* opening = dynamic_cast<OpenAnimation*>(title)) opening->setListener(nullptr, nullptr);
     title->removeFromParentAndCleanup(true);
   }

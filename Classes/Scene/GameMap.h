@@ -259,6 +259,8 @@ class GameMap : public engine::Layer {
   void npcAttack(zef::logic::message::BaseMessage* message);
   void npcEffectAttack(zef::logic::message::BaseMessage* message);
   void npcTimeLineActivate(zef::logic::message::BaseMessage* message);
+  // NPC_REMOVE: "DeadRemove" on a monster node, then the removal event for any node.
+  void npcRemove(int livingId);
   // Removes the first active effect of the bullet from the scene and the array.
   void removeFirstEffect(int bulletId);
   // A monster player taken from the pool, or made and pooled when `make`.
@@ -309,8 +311,9 @@ class GameMap : public engine::Layer {
   bool m_shotTokenPassed = false;
   // A newborn's timeline handed over from the turn's table counts toward the turn's end.
   bool m_bornFromTable = false;
-  // The opening title on the stage (its listener is cleared when the layer goes).
-  engine::WeakHandle<engine::Node> m_openAnimation;
+  // The opening titles this layer put on the stage (each loses its listener and leaves the
+  // stage when the layer goes); titles already gone are dropped when a new one starts.
+  std::vector<engine::WeakHandle<engine::Node>> m_openAnimations;
   engine::Array* m_bulletPool = nullptr;
   std::vector<zef::ue::NpcMessageAnalysis*> m_npcAnalysisPool;  // each retained
   GameBoard* m_GameBoard = nullptr;

@@ -1,5 +1,6 @@
 // The battle layer's message dispatch: the entry every battle message passes, the types that
 // are not monster types, and the explosion hand-off.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -51,6 +52,11 @@ void sendEvent(const char* name, const engine::LuaValueDict& table) {
 void GameMap::addMessage(BaseMessage* message, bool flag) {
   (void)flag;
   if (message == nullptr) return;
+  // a message the scripts deleted while it waited is not handed to them again, nor read
+  if (!BaseMessage::isAlive(message)) {
+    engine::log("GameMap::addMessage: the message was deleted; skipped");
+    return;
+  }
   // any script call below may drop the layer or MidLayer: both are held while one message is
   // handled
   retain();
@@ -415,7 +421,10 @@ void GameMap::openingAnimation(BaseMessage* message) {
     return;
   }
   running->addChild(title, 8000);
-  m_openAnimation.reset(title);
+  m_openAnimations.erase(std::remove_if(m_openAnimations.begin(), m_openAnimations.end(),
+                                        [](const engine::WeakHandle<engine::Node>& h) { return h.expired(); }),
+                         m_openAnimations.end());
+  m_openAnimations.emplace_back(title);
   title->Play();
 }
 

@@ -148,6 +148,10 @@ void GameMap::dispatchNpc(BaseMessage* message) {
     target->release();
     return;
   }
+  if (type == BaseMessage::NPC_REMOVE) {
+    npcRemove(livingId);
+    return;
+  }
   // the rest work on the sender's monster node, held while its script runs
   auto* npc = dynamic_cast<NPC*>(getPlayerNode(livingId));
   if (npc == nullptr) return;
@@ -232,17 +236,24 @@ void GameMap::dispatchNpc(BaseMessage* message) {
       doAction(npc, anim->m_animation);
       break;
     }
-    case BaseMessage::NPC_REMOVE: {
-      npc->call("DeadRemove");
-      engine::LuaValueDict table;
-      table["livingId"] = engine::LuaValue::intValue(livingId);
-      sendEvent("game.battle.removeMapLiving", table);
-      break;
-    }
     default:
       break;
   }
   npc->release();
+}
+
+void GameMap::npcRemove(int livingId) {
+  // any node of the living (a fighter's too) is reported; only a monster node is called
+  engine::Node* node = getPlayerNode(livingId);
+  if (node == nullptr) return;
+  if (auto* npc = dynamic_cast<NPC*>(node)) {
+    npc->retain();
+    npc->call("DeadRemove");
+    npc->release();
+  }
+  engine::LuaValueDict table;
+  table["livingId"] = engine::LuaValue::intValue(livingId);
+  sendEvent("game.battle.removeMapLiving", table);
 }
 
 void GameMap::afterNpcFallAction(engine::Ref* node) { afterNpcFall(dynamic_cast<engine::Node*>(node)); }
@@ -271,7 +282,7 @@ void GameMap::npcBorn(BaseMessage* message, bool timeline) {
     engine::LuaValueDict table;
     table["node"] = engine::LuaValue::objectValue(npc, "Node");
     sendEvent("addSkillVisible", table);
-    if (timeline) player->play();
+    // the newborn's birth-animation report starts its player
     npc->release();
     return;
   }
@@ -290,7 +301,7 @@ void GameMap::npcBorn(BaseMessage* message, bool timeline) {
     if (player != nullptr) npc->setActionCompleteListener(player, playerListener());
     putInMid(npc, livingId + kLivingTagOffset, livingId + kLivingTagOffset);
     if (born->m_DisplayHead) creteNPCHead(born);
-    if (player != nullptr) player->play();
+    // the newborn's birth-animation report starts its player
   } else {
     if (player != nullptr) npc->setActionCompleteListener(player, playerListener());
     setNpcPosition(npc, born->m_Point);

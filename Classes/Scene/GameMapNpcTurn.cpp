@@ -193,6 +193,7 @@ void GameMap::npcActionComplete(const char* action, BaseMessage* message) {
       auto* first = dynamic_cast<NpcAttackedMessage*>(record->m_MessageList.front());
       if (first != nullptr) {
         record->m_MessageList.pop_front();
+        first->retain();  // read after the camera requests, whatever the scripts delete there
         const unsigned int type = first->m_MessageType;
         auto numberFor = [&](engine::Node* target) {
           if (target == nullptr || !target->isVisible()) return;
@@ -231,18 +232,25 @@ void GameMap::npcActionComplete(const char* action, BaseMessage* message) {
               ++isNpc;
               engine::Node* target = getPlayerNode(id);
               if (target == nullptr) continue;
+              target->retain();  // the camera request may take the node out
               if (!cameraMoved) {
                 moveCameraToPos(target->getPosition(), 0);
                 cameraMoved = true;
               }
               if (target->isVisible()) showBlood(target, value, critical, id, true);
+              target->release();
             }
           } else {
             engine::Node* target = getPlayerNode(first->m_PlayerId);
-            if (target != nullptr) moveCameraToPos(target->getPosition(), 0);
-            numberFor(target);
+            if (target != nullptr) {
+              target->retain();  // the camera request may take the node out
+              moveCameraToPos(target->getPosition(), 0);
+              numberFor(target);
+              target->release();
+            }
           }
         }
+        first->release();
         std::list<BaseMessage*> rest;
         rest.swap(record->m_MessageList);
         for (BaseMessage* entry : rest) {
@@ -274,8 +282,9 @@ void GameMap::npcActionComplete(const char* action, BaseMessage* message) {
     if (anim != nullptr && anim->m_MessageType == BaseMessage::NPC_ANIM && sender != nullptr) {
       sender->retain();
       auto* npc = dynamic_cast<NPC*>(sender);
-      if (anim->x != 0 && anim->y != 0 && npc != nullptr) {
-        npc->call("doMove", "Stand", true, static_cast<float>(anim->x), static_cast<float>(anim->y));
+      if (anim->x != 0 && anim->y != 0) {
+        // the move is reported for any node of the sender; only a monster node walks
+        if (npc != nullptr) npc->call("doMove", "Stand", true, static_cast<float>(anim->x), static_cast<float>(anim->y));
         engine::LuaValueDict table;
         table["livingId"] = engine::LuaValue::intValue(anim->m_MessageSenderID);
         table["x"] = engine::LuaValue::floatValue(static_cast<float>(anim->x));

@@ -73,24 +73,30 @@ void GameMap::analysisTimeLine3(float dt) {
     return;
   }
   retain();  // the dispatch may call scripts that drop the layer
-  const int stamp = line->m_MessageList.front()->m_TimesTamp;
+  line->retain();  // and delete the line: it is read after every dispatch
+  bool stamped = false;
+  int stamp = 0;
   for (int n = 0; !line->m_MessageList.empty(); ++n) {
     if (n == kMaxMessagesPerStep) {
       engine::log("GameMap::analysisTimeLine3: more than %d messages in one step, the rest waits", kMaxMessagesPerStep);
       break;
     }
     BaseMessage* message = line->m_MessageList.front();
-    line->m_MessageList.pop_front();
-    if (!BaseMessage::isAlive(message)) {  // the scripts deleted it meanwhile
-      if (line->m_MessageList.empty() || line->m_MessageList.front()->m_TimesTamp != stamp) break;
+    if (!BaseMessage::isAlive(message)) {  // the scripts deleted it meanwhile: nothing of it is read
+      line->m_MessageList.pop_front();
       continue;
     }
+    if (stamped && message->m_TimesTamp != stamp) break;
+    stamp = message->m_TimesTamp;
+    stamped = true;
+    line->m_MessageList.pop_front();
     // an entry recorded into the line after it came is the turn's too
     adoptMessage(message);
     if (message->m_BombId == -1 || message->m_MessageType == BaseMessage::BOMB_CREATE) addMessage(message, false);
     if (m_currentTimeLine != line) break;  // a dispatch installed another line
-    if (line->m_MessageList.empty() || line->m_MessageList.front()->m_TimesTamp != stamp || m_isFallDown) break;
+    if (m_isFallDown) break;
   }
+  line->release();
   release();
 }
 

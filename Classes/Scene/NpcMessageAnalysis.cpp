@@ -63,28 +63,71 @@ void NpcMessageAnalysis::reset() {
   TimeMessage = nullptr;
 }
 
+::GameMap* NpcMessageAnalysis::getGameMap() { return m_GameMap.get(); }
+
+void NpcMessageAnalysis::setGameMap(::GameMap* layer) { m_GameMap.reset(layer); }
+
+void NpcMessageAnalysis::setTimeMessage(TimeLineMessage* line) {
+  TimeMessage = line;
+  m_timeMessageId = line != nullptr ? line->getID() : 0;
+}
+
+TimeLineMessage* NpcMessageAnalysis::liveTimeMessage() {
+  if (TimeMessage == nullptr) return nullptr;
+  if (BaseMessage::isAlive(TimeMessage, m_timeMessageId)) return TimeMessage;
+  engine::log("NpcMessageAnalysis: the timeline of monster %d was deleted meanwhile; it counts as played out", NpcId);
+  TimeMessage = nullptr;
+  return nullptr;
+}
+
 void NpcMessageAnalysis::reportEnd() {
   stop();
   m_isFinished = true;
   // only a started player that has not reported yet counts down
   if (!m_counting) return;
   m_counting = false;
-  if (m_GameMap != nullptr) m_GameMap->destroyTimeLine(MsgId);
+  if (::GameMap* layer = m_GameMap.get()) layer->destroyTimeLine(MsgId);
 }
 
 void NpcMessageAnalysis::record(BaseMessage* message) { m_playedMessages.push_back(message); }
 
+void NpcMessageAnalysis::leaveLayer() {
+  m_playedMessages.clear();
+  TimeMessage = nullptr;
+  m_GameMap.reset();
+  MsgId = -1;
+  NpcId = -1;
+  m_waitState = 0;
+  m_isFinished = true;
+  m_counting = false;
+  stopAllActions();
+  unscheduleAllSelectors();
+}
+
+bool NpcMessageAnalysis::dispatch(::GameMap* layer, BaseMessage* message) {
+  if (layer == nullptr) return true;
+  // the scripts may drop the layer (whose destructor frees the messages it took over) or
+  // delete the message inside the call
+  message->retain();
+  layer->addMessage(message, false);
+  message->release();
+  if (m_GameMap.get() != nullptr) return true;
+  leaveLayer();
+  return false;
+}
+
 void NpcMessageAnalysis::run(float dt) {
   (void)dt;
   retain();  // a script call inside the dispatch may drop the layer and its pool
-  if (TimeMessage == nullptr) {
+  TimeLineMessage* line = liveTimeMessage();
+  if (line == nullptr) {
     if (!m_isFinished) reportEnd();
     release();
     return;
   }
-  if (TimeMessage->m_MessageList.empty()) {
+  if (line->m_MessageList.empty()) {
     // the played-out sub-timeline goes with the turn's messages
-    if (m_GameMap != nullptr) m_GameMap->adoptMessage(TimeMessage);
+    if (::GameMap* layer = m_GameMap.get()) layer->adoptMessage(line);
     TimeMessage = nullptr;
     if (m_isFinished || m_waitState != 0) {
       m_waitState = 0;
@@ -95,21 +138,26 @@ void NpcMessageAnalysis::run(float dt) {
     release();
     return;
   }
-  TimeLineMessage* line = TimeMessage;
-  const int stamp = line->m_MessageList.front()->m_TimesTamp;
+  line->retain();  // read after every dispatch, whatever the scripts delete meanwhile
+  bool stamped = false;
+  int stamp = 0;
   for (int n = 0; TimeMessage == line && !line->m_MessageList.empty(); ++n) {
     if (n == kMaxMessagesPerStep) {
       engine::log("NpcMessageAnalysis::run: more than %d messages in one step, the rest waits", kMaxMessagesPerStep);
       break;
     }
     BaseMessage* message = line->m_MessageList.front();
-    line->m_MessageList.pop_front();
-    if (!BaseMessage::isAlive(message)) {  // the scripts deleted it meanwhile
-      if (line->m_MessageList.empty() || line->m_MessageList.front()->m_TimesTamp != stamp) break;
+    if (!BaseMessage::isAlive(message)) {  // the scripts deleted it meanwhile: nothing of it is read
+      line->m_MessageList.pop_front();
       continue;
     }
-    ::GameMap* layer = m_GameMap;
+    if (stamped && message->m_TimesTamp != stamp) break;
+    stamp = message->m_TimesTamp;
+    stamped = true;
+    line->m_MessageList.pop_front();
+    ::GameMap* layer = m_GameMap.get();
     bool keepRecord = true;
+    bool stay = true;
     switch (message->m_MessageType) {
       case BaseMessage::NPC_BORN_TIMELINE:
       case BaseMessage::NPC_SHORT_ATTACK:
@@ -118,58 +166,68 @@ void NpcMessageAnalysis::run(float dt) {
       case BaseMessage::TheOpeningAnimation:
         stop();
         m_waitState = 1;
-        if (layer != nullptr) layer->addMessage(message, false);
+        stay = dispatch(layer, message);
         break;
       case BaseMessage::NPC_ANIM:
-        if (layer != nullptr) layer->addMessage(message, false);
+        stay = dispatch(layer, message);
         m_waitState = 1;
         stop();
         break;
       case BaseMessage::NPC_ATTACK:
         stop2(2.0f * static_cast<float>(lastShellStamp(message)) * kStep);
         m_waitState = 2;
-        if (layer != nullptr) layer->addMessage(message, false);
+        stay = dispatch(layer, message);
         break;
       case BaseMessage::NPC_SAY_DELAY: {
         m_waitState = 3;
         auto* say = dynamic_cast<logic::message::NPCSayMessage*>(message);
-        if (layer != nullptr) layer->addMessage(message, false);
-        stop2(say != nullptr ? say->m_delay : 0.0f);
+        const float delay = say != nullptr ? say->m_delay : 0.0f;
+        stay = dispatch(layer, message);
+        if (stay) stop2(delay);
         break;
       }
       case BaseMessage::NPC_TIME_WAIT: {
         auto* wait = dynamic_cast<logic::message::NPCTimeWaitMessage*>(message);
         stop2(wait != nullptr ? wait->m_delay : 0.0f);
         m_waitState = 3;
-        if (layer != nullptr) layer->addMessage(message, false);
+        stay = dispatch(layer, message);
         break;
       }
       case BaseMessage::NPC_FALL:
-        if (layer != nullptr) layer->addMessage(message, false);
+        stay = dispatch(layer, message);
         break;
       case BaseMessage::MOVE:
       case BaseMessage::FALL:
       case BaseMessage::DEATH:
       case BaseMessage::UPDATE_PLAYER:
         m_waitState = 0;
-        if (layer != nullptr) layer->addMessage(message, false);
+        stay = dispatch(layer, message);
         keepRecord = false;
         break;
       default:
         m_waitState = 0;
-        if (layer != nullptr) layer->addMessage(message, false);
+        stay = dispatch(layer, message);
         break;
     }
-    if (keepRecord) record(message);
-    if (line->m_MessageList.empty() || line->m_MessageList.front()->m_TimesTamp != stamp) break;
+    if (!stay) break;
+    if (keepRecord && BaseMessage::isAlive(message)) record(message);
   }
+  line->release();
   release();
 }
 
 void NpcMessageAnalysis::npcActionComplete(const char* action, BaseMessage* message) {
   retain();
-  if (message != nullptr && m_GameMap != nullptr) m_GameMap->npcActionComplete(action, message);
-  if (TimeMessage != nullptr) {
+  ::GameMap* layer = m_GameMap.get();
+  if (message != nullptr && layer != nullptr) {
+    layer->npcActionComplete(action, message);
+    if (m_GameMap.get() == nullptr) {  // the scripts dropped the layer meanwhile
+      leaveLayer();
+      release();
+      return;
+    }
+  }
+  if (liveTimeMessage() != nullptr) {
     if (m_waitState == 0 || m_waitState == 1) {
       m_waitState = 0;
       play();
@@ -185,8 +243,8 @@ void NpcMessageAnalysis::deleteList() {
   std::list<BaseMessage*> played;
   played.swap(m_playedMessages);
   // the layer frees them with the turn's messages, each once
-  if (m_GameMap != nullptr) {
-    for (BaseMessage* message : played) m_GameMap->adoptMessage(message);
+  if (::GameMap* layer = m_GameMap.get()) {
+    for (BaseMessage* message : played) layer->adoptMessage(message);
   }
   MsgId = -1;
   NpcId = -1;

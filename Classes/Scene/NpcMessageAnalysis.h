@@ -2,6 +2,7 @@
 
 #include <list>
 
+#include "engine/base/WeakHandle.h"
 #include "engine/scene/Node.h"
 
 class GameMap;
@@ -18,7 +19,9 @@ namespace ue {
 // The player of one monster's sub-timeline within a monster turn: it hands the messages to the
 // battle layer one time stamp every 0.03 s, halts until the monster reports its action done
 // (npcActionComplete, the monster node's listener) or for a prescribed pause, and tells the
-// layer when the timeline is played out. Pooled by the layer; free while NpcId is -1.
+// layer when the timeline is played out. Pooled by the layer; free while NpcId is -1. When the
+// layer goes during a dispatch (the scripts dropped it), the player forgets its timeline and
+// its played messages (the layer freed them) and stops.
 class NpcMessageAnalysis : public engine::Node {
  public:
   // A new player, autoreleased.
@@ -44,9 +47,10 @@ class NpcMessageAnalysis : public engine::Node {
   const std::list<logic::message::BaseMessage*>& getPlayedMessages() const { return m_playedMessages; }
 
   virtual logic::message::TimeLineMessage* getTimeMessage() { return TimeMessage; }
-  virtual void setTimeMessage(logic::message::TimeLineMessage* line) { TimeMessage = line; }
-  virtual ::GameMap* getGameMap() { return m_GameMap; }
-  virtual void setGameMap(::GameMap* layer) { m_GameMap = layer; }
+  virtual void setTimeMessage(logic::message::TimeLineMessage* line);
+  // Null once the layer set here has been destroyed.
+  virtual ::GameMap* getGameMap();
+  virtual void setGameMap(::GameMap* layer);
   virtual int getNpcId() { return NpcId; }
   virtual void setNpcId(int id) { NpcId = id; }
   virtual int getMsgId() { return MsgId; }
@@ -57,10 +61,18 @@ class NpcMessageAnalysis : public engine::Node {
   // Tells the layer once that this timeline is played out.
   void reportEnd();
   void record(logic::message::BaseMessage* message);
+  // Hands the message to the layer, held across the call; false when the layer went meanwhile
+  // (the player has then stopped and forgotten its messages).
+  bool dispatch(::GameMap* layer, logic::message::BaseMessage* message);
+  // The layer is gone: its messages with it. Stops and forgets the timeline and the records.
+  void leaveLayer();
+  // The sub-timeline while it lives; a timeline the scripts deleted is dropped (logged).
+  logic::message::TimeLineMessage* liveTimeMessage();
 
   std::list<logic::message::BaseMessage*> m_playedMessages;
   logic::message::TimeLineMessage* TimeMessage = nullptr;
-  ::GameMap* m_GameMap = nullptr;
+  unsigned int m_timeMessageId = 0;  // engine id of TimeMessage when it was set
+  engine::WeakHandle<::GameMap> m_GameMap;
   int NpcId = -1;
   int MsgId = -1;
   int m_waitState = 0;
