@@ -10,6 +10,7 @@
 #include "ReplaySupport.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
+#include "engine/base/WeakHandle.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "tests/support/LogCapture.h"
@@ -254,24 +255,29 @@ TEST_F(ReplayNpcTest, StartingThePlayersSurvivesATableChangedMeanwhile) {
   map->release();
 }
 
-TEST_F(ReplayNpcTest, TheOpeningTitleGoesWithTheLayer) {
-  monster(1, {50, 50}, "{}");
-  TimeLineMessage* sub = line(BaseMessage::NPC_TIMELINE, 1);
-  auto* opening = message<OpeningAnimation>(BaseMessage::TheOpeningAnimation, 0, -1, 1);
-  opening->m_names->addObject(engine::String::create("One"));
-  sub->add(opening);
-  layer->addMessage(turn({sub}), false);
+TEST_F(ReplayNpcTest, TheOpeningTitlesGoWithTheLayer) {
+  // two monsters' titles on the stage at once, each waited for by its own player
+  std::vector<TimeLineMessage*> subs;
+  for (int id = 1; id <= 2; ++id) {
+    monster(id, {50.0f * id, 50}, "{}");
+    TimeLineMessage* sub = line(BaseMessage::NPC_TIMELINE, id);
+    auto* opening = message<OpeningAnimation>(BaseMessage::TheOpeningAnimation, 0, -1, id);
+    opening->m_names->addObject(engine::String::create("One"));
+    sub->add(opening);
+    subs.push_back(sub);
+  }
+  layer->addMessage(turn(subs), false);
   play(0.2f);
   auto titles = [&]() {
     int n = 0;
     for (engine::Node* child : scene->getChildren()) n += dynamic_cast<OpenAnimation*>(child) != nullptr;
     return n;
   };
-  ASSERT_EQ(titles(), 1);
+  ASSERT_EQ(titles(), 2);
   layer->removeFromParentAndCleanup(true);
   ENGINE_SAFE_RELEASE_NULL(layer);
   EXPECT_EQ(titles(), 0);
-  play(4.0f);  // its timers do not call a freed player
+  play(4.0f);  // no title's end calls a freed player
 }
 
 TEST_F(ReplayNpcTest, NodesThatHaveAParentAreMovedNotAddedTwice) {
@@ -485,16 +491,269 @@ TEST_F(ReplayNpcTest, TheLayerDestroyedMidShotAndMidTurnLeavesNothingBehind) {
     engine::AutoreleasePool::getInstance()->clear();
     play(3.0f);  // the monster's report and every timer find nothing of the layer
     EXPECT_EQ(NpcMgr::sharedNpcMgr()->count(), 0u);
-    // a fresh battle for the next round
-    layer = GameMap::create();
-    layer->retain();
-    layer->init(nullptr);
-    mid = engine::Layer::create();
-    layer->addChild(mid);
-    layer->setMidLayer(mid);
-    layer->setGameLogicProtocol(center);
-    scene->addChild(layer);
+    newBattle();  // for the next round
   }
+}
+
+TEST_F(ReplayNpcTest, AMonsterPlayerStopsWhenADispatchOrAReportDropsTheLayer) {
+  // where the scripts end the battle: a speech (its delay and the sub-timeline's list were read
+  // after it), a DEATH the player dispatches (the list), the layer's reaction to the monster's
+  // report (the player went on with its freed timeline)
+  struct Case {
+    const char* name;
+    unsigned int first;   // the sub-timeline's first message
+    const char* dropAt;   // the event inside which the scripts end the battle
+  } cases[] = {{"speech", BaseMessage::NPC_SAY_DELAY, "gamemap.addMessage"},
+               {"death", BaseMessage::DEATH, "gamemap.addMessage"},
+               {"report", BaseMessage::NPC_ANIM, "game.battle.removeMapLiving"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run("events = {} answers = {}");
+    monster(1, {50, 50}, "{ DeadFall = 0.2 }");
+    TimeLineMessage* sub = line(BaseMessage::NPC_TIMELINE, 1);
+    if (c.first == BaseMessage::NPC_SAY_DELAY) {
+      auto* say = message<NPCSayMessage>(BaseMessage::NPC_SAY_DELAY, 0, -1, 1);
+      say->m_delay = 1.0f;
+      sub->add(say);
+    } else if (c.first == BaseMessage::NPC_ANIM) {
+      auto* anim = message<NPCAnimationMsg>(BaseMessage::NPC_ANIM, 0, -1, 1);
+      anim->m_animation = "DeadFall";
+      sub->add(anim);
+    } else {
+      sub->add(message<BaseMessage>(c.first, 0, -1, 1));
+    }
+    sub->add(message<BaseMessage>(BaseMessage::NPC_STOP, 0, -1, 1));
+    sub->add(message<BaseMessage>(BaseMessage::NPC_STOP, 1, -1, 1));
+    const std::string condition = std::string(c.dropAt) == "gamemap.addMessage"
+                                      ? "v.message.m_MessageType == " + std::to_string(c.first)
+                                      : std::string("true");
+    run(std::string("answers['") + c.dropAt + "'] = function(v) if " + condition + " then dropLayer() end end");
+    engine::WeakHandle<GameMap> battle(layer);
+    layer->addMessage(turn({sub}), false);
+    play(0.5f);
+    ASSERT_TRUE(battle.expired());
+    const size_t seen = times("gamemap.addMessage").size();
+    play(3.0f);  // no later step or report reads what the layer freed (ASan sees it)
+    EXPECT_EQ(times("gamemap.addMessage").size(), seen);
+    EXPECT_TRUE(times("game.message.fromui").empty());
+    run("answers = {}");
+    newBattle();
+  }
+}
+
+TEST_F(ReplayNpcTest, ANewbornsPlayerStartsOnItsBirthReport) {
+  // the newborn's timeline attacks at once; its player waits until the birth animation has
+  // been reported, so the attack neither starts during the birth nor is cut short by its report
+  for (bool nullAi : {false, true}) {
+    SCOPED_TRACE(nullAi);
+    run("events = {} monsterCalls = {}");
+    const double start = clock;
+    monster(1, {50, 50}, "{ Born = 0.5, BiteAttack = 0.3 }");
+    fighter(2, {100, 50});
+    auto* born = message<CreateNPCMessage>(BaseMessage::NPC_BORN_TIMELINE, 0, -1, 1);
+    born->m_BornAnim = "Born";
+    born->m_isNullAi = nullAi;
+    TimeLineMessage* after = line(BaseMessage::NPC_TIMELINE, 1);
+    TimeLineMessage* attack = line(BaseMessage::NPC_SHORT_ATTACK, 1, 0);
+    auto* hit = message<NpcAttackedMessage>(BaseMessage::NPC_SHORT_ATTACK, 0, -1, 1);
+    hit->m_attackAnim = "BiteAttack";
+    hit->m_PlayerId = 2;
+    attack->add(hit);
+    after->add(attack);
+    after->add(message<BaseMessage>(BaseMessage::NPC_STOP, 1, -1, 1));
+    born->m_afterBorn = after;
+    TimeLineMessage* outer = line(BaseMessage::NPC_TIMELINE, -1);
+    outer->add(born);
+    layer->addMessage(outer, false);
+    play(3.5f);
+    std::vector<double> birth = calls(1, "doAction", "Born");
+    std::vector<double> bite = calls(1, "doAction", "BiteAttack");
+    ASSERT_EQ(birth.size(), 1u);
+    ASSERT_EQ(bite.size(), 1u);
+    EXPECT_NEAR(bite[0] - birth[0], 0.5 + 0.03, 0.02);  // one step after the report
+    // the pose is reset once after the attack's report, once by NPC_STOP: nothing earlier
+    std::vector<double> reset = calls(1, "resetNPC");
+    ASSERT_EQ(reset.size(), 2u);
+    EXPECT_GE(reset[0], bite[0] + 0.3 - 0.01);
+    std::vector<double> tokens = times("game.message.fromui");
+    ASSERT_EQ(tokens.size(), 1u);  // the newborn's timeline counted once toward the turn's end
+    EXPECT_GT(tokens[0], reset[1] + 1.9);
+    (void)start;
+    dropLayer();
+    newBattle();
+  }
+}
+
+TEST_F(ReplayNpcTest, MonsterCreationPlacesTheNodeAndTellsTheScripts) {
+  struct Case {
+    const char* name;
+    unsigned int type;
+    bool nullAi, head;
+    int team;
+    // expected
+    int zOrder;
+    int mapLivingTeam;  // -1: no "game.battle.addMapLiving"
+    bool headEvent, skillEvent, tagged;
+  } cases[] = {
+      {"born timeline", BaseMessage::NPC_BORN_TIMELINE, false, true, 0, 201, 1, true, false, true},
+      {"born timeline, team 1", BaseMessage::NPC_BORN_TIMELINE, false, false, 1, 201, 0, false, false, true},
+      {"born timeline, team 2", BaseMessage::NPC_BORN_TIMELINE, false, true, 2, 201, 0, true, false, true},
+      {"born timeline, null AI", BaseMessage::NPC_BORN_TIMELINE, true, true, 0, -1, -1, false, true, true},
+      {"born", BaseMessage::NPC_BORN, false, true, 0, 201, 1, true, false, true},
+      {"born, null AI", BaseMessage::NPC_BORN, true, true, 0, -1, -1, false, true, true},
+      {"put on the map", BaseMessage::ADD_NPC, false, true, 0, 201, 1, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run("events = {} monsterCalls = {}");
+    // a registered monster not yet on the map
+    run("theMonster = makeMonster(1, {})");
+    lua_getglobal(L, "theMonster");
+    NPC* npc = NPC::create(1, m_lua->registerHandler(-1));
+    lua_pop(L, 1);
+    NpcMgr::sharedNpcMgr()->add(npc);
+    auto* born = free_later(message<CreateNPCMessage>(c.type, 0, -1, 1));
+    born->m_isNullAi = c.nullAi;
+    born->m_DisplayHead = c.head;
+    born->m_Team = c.team;
+    born->m_NpcFile = "npc.png";
+    born->m_name = "Slime";
+    born->m_CurrentHP = 30;
+    born->m_MaxHP = 40;
+    born->m_Point = engine::Point{12, 34};
+    born->m_BornAnim = "Born";
+    layer->addMessage(born, false);
+    ASSERT_EQ(npc->getParent(), mid);
+    EXPECT_EQ(npc->getZOrder(), c.zOrder);
+    EXPECT_EQ(npc->getTag() == 201, c.tagged);
+    EXPECT_EQ(calls(1, "setNpcPosition").size(), 1u);
+    EXPECT_EQ(calls(1, "doAction", "Born").size(), 1u);
+    EXPECT_EQ(calls(1, "isNullAi").size(), c.nullAi ? 1u : 0u);
+    if (c.mapLivingTeam == -1) {
+      EXPECT_EQ(countEvents("game.battle.addMapLiving"), 0);
+    } else {
+      ASSERT_EQ(countEvents("game.battle.addMapLiving"), 1);
+      EXPECT_EQ(field("game.battle.addMapLiving", 1, "value.team"), std::to_string(c.mapLivingTeam));
+      EXPECT_EQ(field("game.battle.addMapLiving", 1, "value.livingId") + "," +
+                    field("game.battle.addMapLiving", 1, "value.x") + "," +
+                    field("game.battle.addMapLiving", 1, "value.y") + "," +
+                    field("game.battle.addMapLiving", 1, "value.livingType"),
+                "1,12,34,2");
+    }
+    ASSERT_EQ(countEvents("creteNPCHead"), c.headEvent ? 1 : 0);
+    if (c.headEvent) {
+      EXPECT_EQ(field("creteNPCHead", 1, "value.sprite") + "," + field("creteNPCHead", 1, "value.name") + "," +
+                    field("creteNPCHead", 1, "value.curBlood") + "," + field("creteNPCHead", 1, "value.maxBlood") +
+                    "," + field("creteNPCHead", 1, "value.id"),
+                "npc.png,Slime,30,40,1");
+    }
+    EXPECT_EQ(countEvents("addSkillVisible"), c.skillEvent ? 1 : 0);
+    dropLayer();
+    newBattle();
+  }
+  // two newborns' players get the message ids n and n + 1
+  std::vector<int> ids;
+  const unsigned int n = layer->m_nextNpcMsgId;
+  for (int id = 1; id <= 2; ++id) {
+    NPC* npc = monster(id, {10, 10}, "{}");
+    auto* born = free_later(message<CreateNPCMessage>(BaseMessage::NPC_BORN_TIMELINE, 0, -1, id));
+    born->m_afterBorn = free_later(line(BaseMessage::NPC_TIMELINE, id));
+    layer->addMessage(born, false);
+    auto* player = dynamic_cast<NpcMessageAnalysis*>(npc->getListener());
+    ASSERT_NE(player, nullptr);
+    ids.push_back(player->getMsgId());
+  }
+  EXPECT_EQ(ids, (std::vector<int>{static_cast<int>(n), static_cast<int>(n) + 1}));
+}
+
+TEST_F(ReplayNpcTest, RemovalAndMoveReachTheScriptsForAnyNodeOfTheLiving) {
+  // the sender is a monster node, a fighter's plain node, or nothing on the map
+  struct Case {
+    const char* name;
+    int sender;
+    bool monsterNode, anyNode;
+  } cases[] = {{"monster", 1, true, true}, {"fighter", 2, false, true}, {"nobody", 3, false, false}};
+  monster(1, {50, 50}, "{}");
+  fighter(2, {100, 50});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct Reaction {
+      const char* how;
+      const char* event;
+      const char* monsterCall;
+    } reactions[] = {{"NPC_REMOVE", "game.battle.removeMapLiving", "DeadRemove"},
+                     {"Dead", "game.battle.removeMapLiving", "DeadRemove"},
+                     {"Move", "game.battle.moveMapLiving", "doMove"}};
+    for (const Reaction& r : reactions) {
+      SCOPED_TRACE(r.how);
+      run("events = {} monsterCalls = {}");
+      const std::string how = r.how;
+      if (how == "NPC_REMOVE") {
+        layer->addMessage(free_later(message<BaseMessage>(BaseMessage::NPC_REMOVE, -1, -1, c.sender)), false);
+      } else {
+        auto* anim = free_later(message<NPCAnimationMsg>(BaseMessage::NPC_ANIM, -1, -1, c.sender));
+        anim->x = 70;
+        anim->y = 80;
+        layer->npcActionComplete(how == "Dead" ? "DeadFall" : "MoveEnd", anim);
+      }
+      ASSERT_EQ(countEvents(r.event), c.anyNode ? 1 : 0);
+      if (c.anyNode) EXPECT_EQ(field(r.event, 1, "value.livingId"), std::to_string(c.sender));
+      if (c.anyNode && how == "Move") {
+        EXPECT_EQ(field(r.event, 1, "value.x") + "," + field(r.event, 1, "value.y"), "70,80");
+      }
+      EXPECT_EQ(calls(1, r.monsterCall).size(), c.monsterNode ? 1u : 0u);
+      if (how == "Move") EXPECT_EQ(calls(1, "resetNPC").size(), c.monsterNode ? 1u : 0u);
+    }
+  }
+  // a move report without both coordinates moves nothing and tells nothing, yet resets the pose
+  run("events = {} monsterCalls = {}");
+  for (const std::pair<int, int>& xy : std::vector<std::pair<int, int>>{{0, 80}, {70, 0}}) {
+    auto* anim = free_later(message<NPCAnimationMsg>(BaseMessage::NPC_ANIM, -1, -1, 1));
+    anim->x = xy.first;
+    anim->y = xy.second;
+    layer->npcActionComplete("MoveEnd", anim);
+  }
+  EXPECT_EQ(countEvents("game.battle.moveMapLiving"), 0);
+  EXPECT_TRUE(calls(1, "doMove").empty());
+  EXPECT_EQ(calls(1, "resetNPC").size(), 2u);
+}
+
+TEST_F(ReplayNpcTest, DeathAndCallPlayTheirAnimations) {
+  NPC* npc = monster(1, {50, 50}, "{}");
+  struct Case {
+    const char* name;
+    const char* action;
+    const char* animation;
+    const char* played;
+  } deaths[] = {{"with an action", "Die", "Fall", "Die"}, {"without", "", "Fall", "Fall"}};
+  for (const Case& c : deaths) {
+    SCOPED_TRACE(c.name);
+    run("monsterCalls = {}");
+    npc->setActionCompleteListener(nullptr, nullptr);
+    auto* death = free_later(message<NPCAnimationMsg>(BaseMessage::NPC_DEATH, -1, -1, 1));
+    death->m_action = c.action;
+    death->m_animation = c.animation;
+    layer->addMessage(death, false);
+    EXPECT_EQ(npc->getListener(), layer);  // the layer hears the death's end
+    EXPECT_EQ(npc->getNPCMessage(), death);
+    ASSERT_EQ(calls(1, "setBloodVolume").size(), 1u);
+    EXPECT_EQ(evalNumber("monsterCalls[1].a"), 0);
+    EXPECT_EQ(calls(1, "doAction", c.played).size(), 1u);
+  }
+  // NPC_CALL plays its first element's animation, whichever class carries it; empty: nothing
+  run("monsterCalls = {}");
+  auto* call = free_later(line(BaseMessage::NPC_CALL, 1));
+  auto* first = free_later(message<NPCAnimationMsg>(BaseMessage::NPC_ANIM, -1, -1, 1));
+  first->m_animation = "Summon";
+  call->add(first);
+  layer->addMessage(call, false);
+  EXPECT_EQ(npc->getNPCMessage(), nullptr);
+  EXPECT_EQ(calls(1, "doAction", "Summon").size(), 1u);
+  auto* empty = free_later(line(BaseMessage::NPC_CALL, 1));
+  npc->setNPCMessage(empty);
+  layer->addMessage(empty, false);
+  EXPECT_EQ(npc->getNPCMessage(), empty);
+  EXPECT_EQ(calls(1, "doAction").size(), 1u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "Classes/Scene/NpcMgr.h"
 #include "SceneRenderSupport.h"
 #include "engine/base/Array.h"
+#include "engine/bindings/ToluaSupport.h"
 #include "engine/scene/Layer.h"
 
 namespace scenetest {
@@ -89,7 +90,13 @@ class ReplayTest : public SceneRenderTest {
     lua_getglobal(L, "channel");
     zef::net::XClient::sharedClient()->registerScriptHandler(m_lua->registerHandler(-1));
     lua_pop(L, 1);
+    s_current = this;
+    lua_register(L, "dropLayer", &ReplayTest::dropLayerFromLua);
     center = zef::logic::MessageCenter::create();
+    newBattle();
+  }
+  // A fresh battle layer with its MidLayer on the stage (after the last one was dropped).
+  void newBattle() {
     layer = GameMap::create();
     layer->retain();
     layer->init(nullptr);
@@ -98,9 +105,10 @@ class ReplayTest : public SceneRenderTest {
     layer->setMidLayer(mid);
     layer->setGameLogicProtocol(center);
     scene->addChild(layer);
-    engine::AutoreleasePool::getInstance()->clear();
+    engine::AutoreleasePool::getInstance()->clear();  // the stage and the test hold it
   }
   void TearDown() override {
+    s_current = nullptr;
     if (layer != nullptr) {
       layer->removeFromParentAndCleanup(true);
       ENGINE_SAFE_RELEASE_NULL(layer);
@@ -112,6 +120,23 @@ class ReplayTest : public SceneRenderTest {
     if (center != nullptr) center->release();
     UtilityDB::purgeUtilityDB();
     SceneRenderTest::TearDown();
+  }
+  // What the scripts do when they end the battle inside a call: the layer leaves the stage and
+  // the test's hold goes, so the layer (with MidLayer) is freed once nothing else holds it.
+  void dropLayer() {
+    if (layer == nullptr) return;
+    layer->removeFromParentAndCleanup(true);
+    ENGINE_SAFE_RELEASE_NULL(layer);
+    mid = nullptr;
+  }
+  static int dropLayerFromLua(lua_State*) {
+    if (s_current != nullptr) s_current->dropLayer();
+    return 0;
+  }
+  // Puts the message into the Lua global `name` (the scripts' value of it, as an event gives).
+  void toLua(const char* name, zef::logic::message::BaseMessage* m) {
+    engine::toluaPushUsertype(L, m, "BaseMessage");
+    lua_setglobal(L, name);
   }
   // Advances the virtual clock, keeping `now` in Lua.
   void play(float seconds, float dt = 0.01f) {
@@ -213,6 +238,7 @@ class ReplayTest : public SceneRenderTest {
                       " end end end return 'none' end)()");
   }
 
+  static inline ReplayTest* s_current = nullptr;
   zef::logic::MessageCenter* center = nullptr;
   GameMap* layer = nullptr;
   engine::Layer* mid = nullptr;
