@@ -2,6 +2,7 @@
 // results, errors with and without "__G__TRACKBACK__", the hot size, and the registry.
 #include <cstring>
 
+#include "Classes/Bindings/tolua_Velmor.h"
 #include "Classes/Logic/Message/BaseMessage.h"
 #include "Classes/Scene/NPC.h"
 #include "Classes/Scene/NpcMgr.h"
@@ -200,6 +201,8 @@ TEST_F(NpcTest, RegistryKeepsTheLatestNodeOfAnId) {
 }
 
 TEST_F(NpcTest, OnRemoveMayReachTheRegistryWhileItEmpties) {
+  tolua_Velmor_open(L);  // the scripts reach the registry through the game module
+  lua_settop(L, 0);
   NpcMgr* registry = NpcMgr::sharedNpcMgr();
   NPC* a = make(1);
   NPC* b = make(2);
@@ -207,11 +210,28 @@ TEST_F(NpcTest, OnRemoveMayReachTheRegistryWhileItEmpties) {
   registry->add(b);
   a->release();
   b->release();
-  // a script that looks its monsters up while they go
-  run("answers.onRemove = function() removing = (removing or 0) + 1 end");
+  // a script that looks its monsters up while they go, and registers a new one at the first
+  run(R"lua(
+    seen = {}
+    answers.onRemove = function()
+      local r = NpcMgr:sharedNpcMgr()
+      seen[#seen + 1] = tostring(r:getNpcById(1) ~= nil) .. ',' .. tostring(r:getNpcById(2) ~= nil)
+      if #seen == 1 then r:add(NPC:create(5, monster)) end
+    end
+  )lua");
   registry->removeALL();
-  EXPECT_EQ(evalNumber("removing"), 2);
-  EXPECT_EQ(registry->count(), 0u);
+  engine::AutoreleasePool::getInstance()->clear();
+  ASSERT_EQ(evalNumber("#seen"), 2);
+  // the registry is empty while it empties: neither going node is found, nor released twice
+  EXPECT_EQ(evalString("seen[1]"), "false,false");
+  EXPECT_EQ(evalString("seen[2]"), "false,false");
+  // the node registered meanwhile stays
+  EXPECT_EQ(registry->count(), 1u);
+  NPC* added = registry->getNpcById(5);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->getId(), 5);
+  registry->removeALL();
+  EXPECT_EQ(evalNumber("#seen"), 3);  // its own "onRemove", once
 }
 
 }  // namespace
