@@ -67,7 +67,13 @@ void GameMap::addMessage(BaseMessage* message, bool flag) {
     table["message"] = engine::LuaValue::objectValue(message, "BaseMessage");
     sendEvent("gamemap.addMessage", table);
   }
-  if (BaseMessage::isAlive(message)) dispatch(message);
+  // the scripts the dispatch calls (monster methods, camera and resource events) may delete
+  // the message: it is held while it is acted out
+  if (BaseMessage::isAlive(message)) {
+    message->retain();
+    dispatch(message);
+    message->release();
+  }
   ENGINE_SAFE_RELEASE(mid);
   release();
 }

@@ -387,10 +387,14 @@ void GameMap::npcAttack(BaseMessage* message) {
       description = scene::messageAs<zef::logic::message::BombInfoMessage>(first, "a monster shell description");
       analysisNPCBombMsg(line);
     }
+    // the pictures made below report to the scripts, which may delete the description or a
+    // record meanwhile: each is held while it is read
+    if (description != nullptr) description->retain();
     engine::Layer* mid = getMidLayer();
     for (BaseMessage* entry : line->m_MessageList) {
       auto* record = scene::messageAs<TimeLineMessage>(entry, "a monster shell record");
       if (record == nullptr) continue;
+      record->retain();
       const int bulletId = record->m_BombId;
       BulletThread* player = bulletPlayerFor(bulletId);
       if (description != nullptr && mid != nullptr) {
@@ -415,7 +419,9 @@ void GameMap::npcAttack(BaseMessage* message) {
         if (m_cameraFallowBombId == -1 && record->m_MessageList.size() > 5) m_cameraFallowBombId = bulletId;
       }
       for (BaseMessage* shellMessage : record->m_MessageList) player->addMessage(shellMessage);
+      record->release();
     }
+    if (description != nullptr) description->release();
   }
   npc->setNPCMessage(line);
   doAction(npc, animation.empty() ? std::string("Attack") : animation);
@@ -468,8 +474,10 @@ void GameMap::npcEffectAttack(BaseMessage* message) {
     npc->release();
     return;
   }
+  attacked->retain();  // read after the monster's script has run
   doAction(npc, attacked->m_attackAnim);
   if (type == BaseMessage::NPC_SHORT_ATTACK) {
+    attacked->release();
     npc->release();
     return;
   }
@@ -493,5 +501,6 @@ void GameMap::npcEffectAttack(BaseMessage* message) {
       effect->Play();
     }
   }
+  attacked->release();
   npc->release();
 }

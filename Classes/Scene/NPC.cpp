@@ -28,6 +28,7 @@ NPC::~NPC() {
   // Only into the state that gave the handler, while it is open.
   engine::LuaEngine* lua = engine::LuaEngine::existingInstance();
   if (lua != nullptr && lua->getSerial() == m_luaSerial && !lua->isClosing()) {
+    m_destroying = true;
     call("onRemove");
     lua->removeHandler(m_handler);
   }
@@ -73,8 +74,17 @@ bool NPC::begin(lua_State*& L, int& base, int& handlerIndex) {
   return true;
 }
 
+void NPC::holdForCall() {
+  if (!m_destroying) retain();
+}
+
+void NPC::endHoldForCall() {
+  if (!m_destroying) release();
+}
+
 intptr_t NPC::finish(lua_State* L, int base, int handlerIndex, int numArgs) {
   intptr_t result = 0;
+  holdForCall();  // the result is converted into the node's own text
   if (lua_pcall(L, numArgs, 1, handlerIndex) == 0) {
     result = convertResult(L, -1);
   } else if (handlerIndex == 0) {
@@ -82,6 +92,7 @@ intptr_t NPC::finish(lua_State* L, int base, int handlerIndex, int numArgs) {
     engine::log("[LUA ERROR] %s", text != nullptr ? text : "(error object is not a string)");
   }
   lua_settop(L, base);
+  endHoldForCall();
   return result;
 }
 
@@ -211,8 +222,10 @@ intptr_t NPC::execute(int numArgs) {
   const int base = lua_gettop(L) - numArgs;
   if (base < 0) return 0;
   intptr_t result = 0;
+  holdForCall();
   if (run(L, base, numArgs)) result = convertResult(L, -1);
   lua_settop(L, base);
+  endHoldForCall();
   return result;
 }
 
@@ -222,6 +235,7 @@ float NPC::getHotHeight() {
   const int base = lua_gettop(L);
   lua_pushstring(L, "getHotSize");
   float height = 0;
+  holdForCall();  // read after the call: the answer's log names the node
   if (run(L, base, 1)) {
     tolua_Error error;
     const int answer = lua_gettop(L);  // tolua++ wants an absolute index
@@ -237,5 +251,6 @@ float NPC::getHotHeight() {
     }
   }
   lua_settop(L, base);
+  endHoldForCall();
   return height;
 }

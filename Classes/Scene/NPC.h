@@ -78,6 +78,10 @@ class NPC : public engine::Node {
   intptr_t finish(lua_State* L, int base, int handlerIndex, int numArgs);
   // Pushes the global "__G__TRACKBACK__" (whatever it holds).
   static void pushTraceback(lua_State* L);
+  // The script may drop the node during a call: the node holds itself across it (not while it
+  // is being destroyed, when its last call is "onRemove").
+  void holdForCall();
+  void endHoldForCall();
 
   int m_Id;
   int m_handler;
@@ -86,4 +90,5 @@ class NPC : public engine::Node {
   SEL_NpcActionComplete m_listenerFunc = nullptr;
   zef::logic::message::BaseMessage* m_NPCMessage = nullptr;
   std::string m_textResult;
+  bool m_destroying = false;
 };

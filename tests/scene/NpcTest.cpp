@@ -234,4 +234,37 @@ TEST_F(NpcTest, OnRemoveMayReachTheRegistryWhileItEmpties) {
   EXPECT_EQ(evalNumber("#seen"), 3);  // its own "onRemove", once
 }
 
+// The scripts' way to drop the last hold of a node inside one of its calls.
+NPC* g_toDrop = nullptr;
+int dropNode(lua_State*) {
+  NPC* npc = g_toDrop;
+  g_toDrop = nullptr;
+  if (npc != nullptr) npc->release();
+  return 0;
+}
+
+TEST_F(NpcTest, ANodeItsScriptDropsDuringACallLivesUntilTheCallEnds) {
+  lua_register(L, "dropNode", dropNode);
+  run("answers.leave = function() dropNode() return 'gone' end "
+      "answers.getHotSize = function() dropNode() return 5 end");
+  const char* forms[] = {"call", "execute", "hot height"};
+  int removed = 0;
+  for (const char* form : forms) {
+    SCOPED_TRACE(form);
+    NPC* npc = make(3);
+    g_toDrop = npc;  // the test's hold is the only one
+    const std::string how = form;
+    if (how == "call") {
+      npc->call("leave");  // its text answer is kept by the node: the node lives until then
+    } else if (how == "execute") {
+      lua_pushstring(L, "leave");
+      npc->execute(1);
+    } else {
+      EXPECT_EQ(npc->getHotHeight(), 0.0f);  // the answer is no size: logged with the node's id
+    }
+    EXPECT_EQ(g_toDrop, nullptr);
+    EXPECT_EQ(countCalls("onRemove"), ++removed);  // freed once the call had ended
+  }
+}
+
 }  // namespace

@@ -756,4 +756,88 @@ TEST_F(ReplayNpcTest, DeathAndCallPlayTheirAnimations) {
   EXPECT_EQ(calls(1, "doAction").size(), 1u);
 }
 
+TEST_F(ReplayNpcTest, AMessageTheScriptsDeleteWhileItIsActedOutIsHeldUntilItsEnd) {
+  // the scripts delete (release) `victim` inside a call that the dispatch makes before it has
+  // read all of it: a monster's method, a picture's resource report, a camera request
+  monster(1, {50, 50}, "{}");
+  fighter(2, {100, 50});
+  fighter(3, {120, 50});
+  run("function killVictim() if victim then victim:release() victim = nil end end");
+  auto deleted = [&]() { return evalString("victim") == "nil"; };
+
+  // a walk: its point goes to the scripts after "doMove"
+  auto* walk = message<NpcMoveMessage>(BaseMessage::NPC_MOVE, -1, -1, 1);
+  walk->m_moveAnim = "Walk";
+  walk->m_NewPoint = engine::Point{70, 80};
+  const unsigned int walkId = walk->getID();
+  toLua("victim", walk);
+  run("monsterHook = function(method) if method == 'doMove' then killVictim() end end");
+  layer->addMessage(walk, false);
+  EXPECT_TRUE(deleted());
+  EXPECT_EQ(field("game.battle.moveMapLiving", 1, "value.x") + "," + field("game.battle.moveMapLiving", 1, "value.y"),
+            "70,80");
+  EXPECT_FALSE(BaseMessage::isAlive(walk, walkId));  // freed once acted out
+
+  // an effect attack's first element: its attacked livings are read after "doAction"
+  TimeLineMessage* scope = free_later(line(BaseMessage::NPC_SCOPE_ATTACK, 1));
+  auto* hit = message<NpcAttackedMessage>(BaseMessage::NPC_SCOPE_ATTACK, 0, -1, 1);
+  hit->m_attackAnim = "Claw";
+  hit->m_attackLivings = {2, 3};
+  const unsigned int hitId = hit->getID();
+  scope->add(hit);
+  toLua("victim", hit);
+  run("monsterHook = function(method, name) if method == 'doAction' and name == 'Claw' then killVictim() end end");
+  layer->addMessage(scope, false);
+  EXPECT_TRUE(deleted());
+  EXPECT_FALSE(BaseMessage::isAlive(hit, hitId));
+  scope->m_MessageList.clear();
+  run("monsterHook = nil");
+
+  // a monster shell's description: read for every shell after the pictures' resource reports
+  TimeLineMessage* attack = line(BaseMessage::NPC_ATTACK, 1);
+  auto* description = message<BombInfoMessage>(BaseMessage::NPC_BOMB_CREATE, -1, -1, 1);
+  description->m_bomdResourceId = 7;
+  const unsigned int descriptionId = description->getID();
+  attack->add(description);
+  std::vector<BaseMessage*> rest{attack};
+  for (int i = 0; i < 2; ++i) {
+    TimeLineMessage* record = message<TimeLineMessage>(BaseMessage::NPC_BOMB_MSG, 10, i + 1, 1);
+    auto* point = message<BombPointMessage>(BaseMessage::BOMB_MOVE, 0, i + 1);
+    record->add(point);
+    attack->add(record);
+    rest.push_back(record);
+    rest.push_back(point);
+  }
+  for (BaseMessage* m : rest) layer->adoptMessage(m);  // the turn's, freed at the pass
+  toLua("victim", description);
+  run("answers['game.addBattleResources'] = killVictim");
+  layer->addMessage(attack, false);
+  EXPECT_TRUE(deleted());
+  EXPECT_EQ(layer->getPendingBullets()->count(), 2u);  // both shells got their pictures
+  EXPECT_FALSE(BaseMessage::isAlive(description, descriptionId));
+  run("answers = {}");
+  layer->passToken(0);
+
+  // an attack record's first hit: its damages are read after the camera request
+  run("events = {}");
+  for (engine::Node* child : std::vector<engine::Node*>(mid->getChildren().begin(), mid->getChildren().end())) {
+    if (dynamic_cast<BloodAnimation*>(child) != nullptr) child->removeFromParentAndCleanup(true);
+  }
+  TimeLineMessage* record = free_later(line(BaseMessage::NPC_SCOPE_ATTACK, 1));
+  auto* first = message<NpcAttackedMessage>(BaseMessage::NPC_SCOPE_ATTACK, 0, -1, 1);
+  first->m_attackLivings = {2, 3};
+  first->m_damages = {10, 20};
+  first->m_isCrits = {0, 0};
+  first->m_isNPCs = {0, 0};
+  const unsigned int firstId = first->getID();
+  record->add(first);
+  toLua("victim", first);
+  run("answers['game.battle.moveCameraToPos'] = killVictim");
+  layer->npcActionComplete("Attack", record);
+  EXPECT_TRUE(deleted());
+  EXPECT_EQ(numbers(), 2);
+  EXPECT_FALSE(BaseMessage::isAlive(first, firstId));
+  run("answers = {}");
+}
+
 }  // namespace

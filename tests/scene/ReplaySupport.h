@@ -50,7 +50,8 @@ end
 
 // A test monster: a Lua function (method name first) that records its calls with the time and,
 // for an action named in `delays`, reports it done that many seconds later (the test's clock
-// hands due reports to the node, as the scripts' binding would).
+// hands due reports to the node, as the scripts' binding would); a global `monsterHook`, when
+// set, runs inside every call.
 constexpr const char* kTestMonsters = R"lua(
 monsterCalls = {}
 reports = {}
@@ -61,6 +62,7 @@ function makeMonster(id, delays)
     if method == 'doAction' and delays[args[1]] then
       reports[#reports + 1] = { id = id, action = args[1], at = now + delays[args[1]] }
     end
+    if monsterHook then monsterHook(method, ...) end
   end
 end
 function dueReports()
