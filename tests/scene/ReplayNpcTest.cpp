@@ -697,12 +697,16 @@ TEST_F(ReplayNpcTest, RemovalAndMoveReachTheScriptsForAnyNodeOfTheLiving) {
         layer->npcActionComplete(how == "Dead" ? "DeadFall" : "MoveEnd", anim);
       }
       ASSERT_EQ(countEvents(r.event), c.anyNode ? 1 : 0);
-      if (c.anyNode) EXPECT_EQ(field(r.event, 1, "value.livingId"), std::to_string(c.sender));
+      if (c.anyNode) {
+        EXPECT_EQ(field(r.event, 1, "value.livingId"), std::to_string(c.sender));
+      }
       if (c.anyNode && how == "Move") {
         EXPECT_EQ(field(r.event, 1, "value.x") + "," + field(r.event, 1, "value.y"), "70,80");
       }
       EXPECT_EQ(calls(1, r.monsterCall).size(), c.monsterNode ? 1u : 0u);
-      if (how == "Move") EXPECT_EQ(calls(1, "resetNPC").size(), c.monsterNode ? 1u : 0u);
+      if (how == "Move") {
+        EXPECT_EQ(calls(1, "resetNPC").size(), c.monsterNode ? 1u : 0u);
+      }
     }
   }
   // a move report without both coordinates moves nothing and tells nothing, yet resets the pose
