@@ -60,7 +60,8 @@ class GameMap : public engine::Layer {
 
   // The single entry for a battle message (the flag is not read): reports it to the scripts
   // ("gamemap.addMessage") and acts it out by its type. A message whose class does not fit its
-  // type is logged and skipped.
+  // type, or one deleted already, is logged and skipped. The layer and MidLayer are held while
+  // a message is handled, the message while it is acted out.
   virtual void addMessage(zef::logic::message::BaseMessage* message, bool flag);
   // The tag of the actions that start a monster's shells at their stamps.
   static constexpr int kShellStartActionTag = 7101;
