@@ -547,7 +547,6 @@ TEST_F(ReplayNpcTest, ANewbornsPlayerStartsOnItsBirthReport) {
   for (bool nullAi : {false, true}) {
     SCOPED_TRACE(nullAi);
     run("events = {} monsterCalls = {}");
-    const double start = clock;
     monster(1, {50, 50}, "{ Born = 0.5, BiteAttack = 0.3 }");
     fighter(2, {100, 50});
     auto* born = message<CreateNPCMessage>(BaseMessage::NPC_BORN_TIMELINE, 0, -1, 1);
@@ -578,7 +577,6 @@ TEST_F(ReplayNpcTest, ANewbornsPlayerStartsOnItsBirthReport) {
     std::vector<double> tokens = times("game.message.fromui");
     ASSERT_EQ(tokens.size(), 1u);  // the newborn's timeline counted once toward the turn's end
     EXPECT_GT(tokens[0], reset[1] + 1.9);
-    (void)start;
     dropLayer();
     newBattle();
   }
