@@ -188,7 +188,15 @@ void ScrollView::deaccelerateScrolling(float) {
   next.y = std::max(low.y, std::min(high.y, next.y));
   m_scrollDistance = m_scrollDistance * kDecelerationRate;
   ++m_slideFrames;
+  // The delegate hears of the step and may remove the view or drop it: it is held until the
+  // step is done, and the slide ends with its leaving the stage.
+  retain();
   setContentOffset(next);
+  if (!isRunning()) {
+    unschedule(schedule_selector(ScrollView::deaccelerateScrolling));
+    release();
+    return;
+  }
   const bool slow = std::fabs(m_scrollDistance.x) <= 1 && std::fabs(m_scrollDistance.y) <= 1;
   const bool atEdge = ((m_direction == Direction::Vertical || m_direction == Direction::Both) &&
                        (next.y >= high.y || next.y <= low.y)) ||
@@ -198,6 +206,7 @@ void ScrollView::deaccelerateScrolling(float) {
     unschedule(schedule_selector(ScrollView::deaccelerateScrolling));
     relocateContainer(true);
   }
+  release();
 }
 
 Rect ScrollView::getViewRect() const {
