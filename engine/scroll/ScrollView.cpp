@@ -337,6 +337,33 @@ void ScrollView::touchEnded(Touch* touch, Event*) {
   m_touchMoved = false;
 }
 
+void ScrollView::setTouchEnabled(bool enabled) {
+  const bool registered = isRunning() && isTouchEnabled();
+  Layer::setTouchEnabled(enabled);
+  if (registered && !enabled) forgetTouches();
+}
+
+void ScrollView::setTouchPriority(int priority) {
+  const bool registersAgain = isRunning() && isTouchEnabled() && priority != getTouchPriority();
+  Layer::setTouchPriority(priority);
+  if (registersAgain) forgetTouches();
+}
+
+void ScrollView::setSwallowsTouches(bool swallows) {
+  const bool registersAgain = isRunning() && isTouchEnabled() && swallows != isSwallowsTouches();
+  Layer::setSwallowsTouches(swallows);
+  if (registersAgain) forgetTouches();
+}
+
+void ScrollView::forgetTouches() {
+  if (m_touches.empty()) return;
+  // The cancel tells the delegate, which may drop the view.
+  retain();
+  const std::vector<Touch*> touches = m_touches;
+  for (Touch* touch : touches) touchCancelled(touch, nullptr);
+  release();
+}
+
 void ScrollView::touchCancelled(Touch* touch, Event*) {
   if (!ownsTouch(touch)) return;
   m_touches.erase(std::remove(m_touches.begin(), m_touches.end(), touch), m_touches.end());
