@@ -160,6 +160,50 @@ TEST_F(LayoutLayerTest, EveryControlKindWithItsGeometryColoursAndIds) {
   layer->release();
 }
 
+// "color" keeps its low 24 bits whatever the size of the number; numbers are decimal ("010" is
+// 10, "0x10" is 0), for ids and for coordinates alike.
+TEST_F(LayoutLayerTest, ColoursAndNumbersAsTheDocumentWritesThem) {
+  const struct {
+    const char* color;
+    engine::Color3B shown;
+  } colours[] = {
+      {"255", {255, 0, 0}},         {"65280", {0, 255, 0}},        {"16711680", {0, 0, 255}},
+      {"4278190335", {255, 0, 0}},  {"2147483648", {0, 0, 0}},     {"4294967295", {255, 255, 255}},
+      {"-1", {255, 255, 255}},      {"-256", {0, 255, 255}},       {"99999999999999999999", {255, 255, 255}},
+      {"0x10", {0, 0, 0}},          {"010", {10, 0, 0}},           {"abc", {0, 0, 0}},
+  };
+  for (const auto& c : colours) {
+    SCOPED_TRACE(c.color);
+    for (const char* kind : {"Label", "ButtonText"}) {
+      LayerBase* layer = build(std::string("<layer><") + kind + " id=\"1\" title=\"a\" color=\"" +
+                               c.color + "\" width=\"10\" height=\"10\"/></layer>");
+      engine::Node* control = layer->FindControl(1);
+      ASSERT_NE(control, nullptr);
+      auto* label = dynamic_cast<engine::TextLabel*>(control);
+      if (auto* item = dynamic_cast<engine::MenuItemLabel*>(control)) {
+        label = dynamic_cast<engine::TextLabel*>(item->getLabel());
+      }
+      ASSERT_NE(label, nullptr) << kind;
+      EXPECT_EQ(label->getColor(), c.shown) << kind;
+      layer->release();
+    }
+  }
+
+  LayerBase* layer = build(R"(
+    <layer x="010" y="0x10" width="0X20" height="-0x5">
+      <Static id="010" normal="red50" x="010" y="100" width="50" height="50"/>
+      <Static id="0x10" normal="red50" x="0x10" y="100" width="50" height="50"/>
+    </layer>)");
+  EXPECT_EQ(layer->getPosition(), engine::Point(10, 0));
+  EXPECT_EQ(layer->getContentSize(), engine::Size(0, 0));
+  ASSERT_NE(layer->FindControl(10), nullptr);
+  EXPECT_EQ(layer->FindControl(10)->getPosition(), engine::Point(35, 75));
+  EXPECT_EQ(layer->FindControl(16), nullptr);
+  ASSERT_NE(layer->FindControl(0), nullptr);
+  EXPECT_EQ(layer->FindControl(0)->getPosition(), engine::Point(25, 75));
+  layer->release();
+}
+
 TEST_F(LayoutLayerTest, HandlerHearsEveryStepInOrderWithItsFields) {
   LayerBase* layer = build(R"(
     <layer x="0" y="0" width="100" height="100">
