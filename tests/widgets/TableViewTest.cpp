@@ -4,6 +4,8 @@
 #include <memory>
 #include <set>
 
+#include "Classes/Bindings/engine_ext/EngineExtBindings.h"
+#include "Classes/Bindings/tolua_Velmor.h"
 #include "Classes/UE/Widget/TableCell.h"
 #include "Classes/UE/Widget/TableViewDataSource.h"
 #include "Classes/UE/Widget/TableViewDelegate.h"
@@ -43,6 +45,15 @@ class TableViewTest : public WidgetTest {
           record('cell', ev.idx)
           if cells == 'none' then return end
           if cells == 'node' then ev.ret:addObject(engine.Node:create()) return end
+          if cells == 'script' then
+            local cell = ev.table:dequeueCell()
+            if not cell then
+              cell = TableCell:create()
+              record('new', tolua.type(cell), cell:getIdx())
+            end
+            ev.ret:addObject(cell)
+            return
+          end
           local cell = (ev.table and ev.table:dequeueCell()) or engine.TableViewCell:create()
           ev.ret:addObject(cell)
           if cells == 'two' then ev.ret:addObject(engine.TableViewCell:create()) end
@@ -327,9 +338,43 @@ TEST_F(TableViewTest, HandlerIdsAreReleased) {
   EXPECT_FALSE(engine::LuaEngine::pushFunctionByHandler(L, current));
 }
 
-TEST_F(TableViewTest, ScriptCreatedCell) {
-  TableCell* cell = TableCell::create();
-  EXPECT_EQ(cell->getIdx(), 0u);
+// Cells the scripts create serve as rows: new ones come with index 0, take their row's index
+// and place, live on with the table after the frame's autorelease pool drains, and come back
+// from the queue when their row leaves the window.
+TEST_F(TableViewTest, ScriptCreatedCellsServeAsRows) {
+  tolua_EngineExt_open(L);
+  tolua_Velmor_open(L);
+  run("cells = 'script'");
+  ZEFTableView* view = table();
+  const std::string created = heard();
+  int made = 0;
+  for (size_t at = created.find("new "); at != std::string::npos; at = created.find("new ", at + 1)) {
+    EXPECT_EQ(created.compare(at, 16, "new TableCell 0|"), 0) << created.substr(at, 20);
+    ++made;
+  }
+  EXPECT_GE(made, 11) << created;
+  engine::AutoreleasePool::getInstance()->clear();
+  auto* top = dynamic_cast<TableCell*>(view->cellAtIndex(0));
+  ASSERT_NE(top, nullptr);
+  engine::WeakHandle<TableCell> weak(top);
+  for (unsigned int row : range(0, 10)) {
+    auto* cell = dynamic_cast<TableCell*>(view->cellAtIndex(row));
+    ASSERT_NE(cell, nullptr) << row;
+    EXPECT_EQ(cell->getIdx(), row);
+    EXPECT_EQ(cell->getParent(), view->getContainer());
+    EXPECT_EQ(cell->getPosition(), view->offsetFromIndex(row));
+  }
+  down(1, 100, 100);
+  move(1, 100, 130);
+  up(1, 100, 130);
+  EXPECT_EQ(view->cellAtIndex(11), top) << "row 0's cell, recycled, shows row 11";
+  EXPECT_EQ(top->getIdx(), 11u);
+  EXPECT_EQ(heard(), "tableCellHighlight 6|tableCellWillRecycle 0|cell 11|tableCellUnhighlight 6");
+  engine::AutoreleasePool::getInstance()->clear();
+  EXPECT_FALSE(weak.expired());
+  view->removeFromParent();
+  engine::AutoreleasePool::getInstance()->clear();
+  EXPECT_TRUE(weak.expired()) << "the cells go with the table";
 }
 
 }  // namespace
