@@ -100,7 +100,7 @@ void TableView::updateContentSize() {
 void TableView::reloadData() {
   // Asked for while the cells are being reported or laid out (a recycle handler, a data-source
   // answer): the reload follows when that work is done, so that no cell is queued twice.
-  if (m_recycleReports > 0 || m_inLayout || m_reloading) {
+  if (m_recycleReports > 0 || m_cellQuestions > 0 || m_inLayout || m_reloading) {
     if (m_lastReloadRound) {
       ++m_reloadsLeftOut;
     } else {
@@ -156,7 +156,10 @@ void TableView::reportRecycle(TableViewCell* cell) {
 }
 
 void TableView::runPendingReload() {
-  if (m_reloadPending && m_recycleReports == 0 && !m_inLayout && !m_reloading) reloadData();
+  if (m_reloadPending && m_recycleReports == 0 && m_cellQuestions == 0 && !m_inLayout &&
+      !m_reloading) {
+    reloadData();
+  }
 }
 
 TableViewCell* TableView::cellAtIndex(unsigned int idx) const {
@@ -232,12 +235,13 @@ void TableView::placeCellAtIndex(unsigned int idx) {
   if (TableViewCell* old = cellAtIndex(idx)) moveCellOutOfSight(old);
   // A reload asked for in the report follows; the row is filled by it.
   if (m_reloadPending || idx >= m_cellCount || !m_dataSource) return;
+  ++m_cellQuestions;
   TableViewCell* cell = m_dataSource->tableCellAtIndex(this, idx);
+  --m_cellQuestions;
   if (!cell) {
     log("TableView: no cell for row %u", idx);
     return;
   }
-  if (idx >= m_cellCount) return;  // the answer came with fewer rows
   cell->setAnchorPoint(Point(0, 0));
   cell->setPosition(offsetFromIndex(idx));
   cell->setIdx(idx);

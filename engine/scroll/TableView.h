@@ -42,7 +42,7 @@ class TableView : public ScrollView {
   FillOrder getVerticalFillOrder() const { return m_fillOrder; }
 
   // Recycles every cell, asks for the rows again and fills the window. Asked for while cells
-  // are reported recycled or laid out, it follows when that is done.
+  // are reported recycled, asked for or laid out, it follows when that is done.
   void reloadData();
   // The cell of the row while in sight, or null.
   TableViewCell* cellAtIndex(unsigned int idx) const;
@@ -91,6 +91,7 @@ class TableView : public ScrollView {
   Direction m_oldDirection = Direction::None;
   bool m_inLayout = false;
   int m_recycleReports = 0;  // recycle reports under way
+  int m_cellQuestions = 0;   // data-source questions for a row's cell under way
   bool m_reloading = false;
   bool m_reloadPending = false;
   bool m_lastReloadRound = false;  // requests for yet another reload are left out
