@@ -43,6 +43,10 @@ class TableViewTest : public WidgetTest {
         end
         if e == 'tableCellAtIndex' then
           record('cell', ev.idx)
+          if reloadsOnCell and reloadsOnCell > 0 then
+            reloadsOnCell = reloadsOnCell - 1
+            ev.table:reloadData()
+          end
           if cells == 'none' then return end
           if cells == 'node' then ev.ret:addObject(engine.Node:create()) return end
           if cells == 'script' then
@@ -299,6 +303,13 @@ TEST_F(TableViewTest, ReloadFromARecycleReportFollowsIt) {
   move(1, 100, 190);
   up(1, 100, 190);
   expectWholeRows(view, range(2, 12));
+
+  // A cell answer that asks for a reload (a row updated by the scripts): the reload follows
+  // the answer.
+  run("reloadsOnCell = 1");
+  view->updateCellAtIndex(3);
+  run("reloadsOnCell = 0");
+  expectWholeRows(view, range(0, 10));
 
   // A reload whose reports ask for a reload again: it follows once; a row count answer that
   // always asks for one ends after a bounded number of reloads, with a log.
