@@ -55,7 +55,7 @@ ControlBox readBox(const TiXmlElement* element) {
 
 // "color" 0xBBGGRR (red in the low byte); higher bits are ignored.
 engine::Color3B readColor(const TiXmlElement* element) {
-  unsigned int value = static_cast<unsigned int>(layout::readInt(element, "color"));
+  const unsigned int value = layout::readLow24Bits(element, "color");
   return engine::Color3B(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
 }
 

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -9,9 +10,20 @@
 
 namespace layout {
 
+namespace {
+// Whether the text, after white space and a sign, starts with a hexadecimal prefix (which the
+// C library's reading of real numbers would take; of such a text only the "0" is decimal).
+bool hasHexPrefix(const char* text) {
+  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+  if (*text == '+' || *text == '-') ++text;
+  return text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+}
+}  // namespace
+
 float readFloat(const TiXmlElement* element, const char* name, float fallback) {
   const char* text = element ? element->Attribute(name) : nullptr;
   if (!text) return fallback;
+  if (hasHexPrefix(text)) return 0.0f;
   char* end = nullptr;
   double value = std::strtod(text, &end);
   if (end == text || std::isnan(value)) return 0.0f;
@@ -30,6 +42,17 @@ int readInt(const TiXmlElement* element, const char* name, int fallback) {
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);
+}
+
+unsigned int readLow24Bits(const TiXmlElement* element, const char* name) {
+  const char* text = element ? element->Attribute(name) : nullptr;
+  if (!text) return 0;
+  char* end = nullptr;
+  errno = 0;
+  // Negative values wrap as two's complement; values beyond 64 bits saturate.
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (end == text) return 0;
+  return static_cast<unsigned int>(value & 0xffffffULL);
 }
 
 std::string readText(const TiXmlElement* element, const char* name, const char* fallback) {

@@ -31,7 +31,21 @@ Menu* Menu::createWithArray(Array* items) {
   return menu;
 }
 
+Menu::~Menu() { ENGINE_SAFE_RELEASE(m_selectedItem); }
+
 bool Menu::init() { return initWithArray(nullptr); }
+
+void Menu::setSelectedItem(MenuItem* item) {
+  if (item == m_selectedItem) return;
+  ENGINE_SAFE_RETAIN(item);
+  ENGINE_SAFE_RELEASE(m_selectedItem);
+  m_selectedItem = item;
+}
+
+MenuItem* Menu::selectedChild() {
+  if (m_selectedItem && m_selectedItem->getParent() != this) setSelectedItem(nullptr);
+  return m_selectedItem;
+}
 
 bool Menu::initWithArray(Array* items) {
   if (!Layer::init()) return false;
@@ -50,7 +64,7 @@ bool Menu::initWithArray(Array* items) {
       if (item) addChild(item, static_cast<int>(i));
     }
   }
-  m_selectedItem = nullptr;
+  setSelectedItem(nullptr);
   m_state = State::Waiting;
   setCascadeColorEnabled(true);
   setCascadeOpacityEnabled(true);
@@ -71,16 +85,14 @@ void Menu::addChild(Node* child, int zOrder, int tag) {
 }
 
 void Menu::removeChild(Node* child, bool cleanup) {
-  if (child && child == m_selectedItem) m_selectedItem = nullptr;
+  if (child && child == m_selectedItem) setSelectedItem(nullptr);
   Layer::removeChild(child, cleanup);
 }
 
 void Menu::onExit() {
   if (m_state == State::TrackingTouch) {
-    if (m_selectedItem) {
-      m_selectedItem->unselected();
-      m_selectedItem = nullptr;
-    }
+    if (MenuItem* item = selectedChild()) item->unselected();
+    setSelectedItem(nullptr);
     m_state = State::Waiting;
   }
   Layer::onExit();
@@ -108,7 +120,7 @@ MenuItem* Menu::itemForTouch(Touch* touch) {
 
 bool Menu::touchBegan(Touch* touch, Event*) {
   if (m_state != State::Waiting || !m_enabled || !isVisibleUpToRoot()) return false;
-  m_selectedItem = itemForTouch(touch);
+  setSelectedItem(itemForTouch(touch));
   if (!m_selectedItem) return false;
   m_state = State::TrackingTouch;
   m_selectedItem->selected();
@@ -118,16 +130,17 @@ bool Menu::touchBegan(Touch* touch, Event*) {
 void Menu::touchMoved(Touch* touch, Event*) {
   if (m_state != State::TrackingTouch) return;
   MenuItem* current = itemForTouch(touch);
-  if (current == m_selectedItem) return;
-  if (m_selectedItem) m_selectedItem->unselected();
-  m_selectedItem = current;
-  if (m_selectedItem) m_selectedItem->selected();
+  MenuItem* selected = selectedChild();
+  if (current == selected) return;
+  if (selected) selected->unselected();
+  setSelectedItem(current);
+  if (current) current->selected();
 }
 
 void Menu::touchEnded(Touch*, Event*) {
   if (m_state != State::TrackingTouch) return;
   m_state = State::Waiting;
-  MenuItem* item = m_selectedItem;
+  MenuItem* item = selectedChild();
   if (!item) return;
   // The activation may remove the item, or this menu.
   retain();
@@ -140,7 +153,7 @@ void Menu::touchEnded(Touch*, Event*) {
 
 void Menu::touchCancelled(Touch*, Event*) {
   if (m_state != State::TrackingTouch) return;
-  if (m_selectedItem) m_selectedItem->unselected();
+  if (MenuItem* item = selectedChild()) item->unselected();
   m_state = State::Waiting;
 }
 

@@ -26,6 +26,7 @@ class Menu : public Layer {
   static Menu* createWithItem(MenuItem* item);
   static Menu* createWithArray(Array* items);
   static Menu* createWithItems(const std::vector<MenuItem*>& items);
+  ~Menu() override;
 
   bool init() override;
   virtual bool initWithArray(Array* items);
@@ -57,10 +58,15 @@ class Menu : public Layer {
  protected:
   // Whether this node and all its ancestors are visible.
   bool isVisibleUpToRoot() const;
+  // The selected item is held, so that an item removed while the finger is down (a script
+  // may empty the menu) is not touched after it is gone.
+  void setSelectedItem(MenuItem* item);
+  // The selected item while it is still a child; an item that has left is forgotten.
+  MenuItem* selectedChild();
 
   bool m_enabled = true;
   State m_state = State::Waiting;
-  MenuItem* m_selectedItem = nullptr;  // not retained; a child
+  MenuItem* m_selectedItem = nullptr;  // retained
 };
 
 }  // namespace engine

@@ -188,7 +188,15 @@ void ScrollView::deaccelerateScrolling(float) {
   next.y = std::max(low.y, std::min(high.y, next.y));
   m_scrollDistance = m_scrollDistance * kDecelerationRate;
   ++m_slideFrames;
+  // The delegate hears of the step and may remove the view or drop it: it is held until the
+  // step is done, and the slide ends with its leaving the stage.
+  retain();
   setContentOffset(next);
+  if (!isRunning()) {
+    unschedule(schedule_selector(ScrollView::deaccelerateScrolling));
+    release();
+    return;
+  }
   const bool slow = std::fabs(m_scrollDistance.x) <= 1 && std::fabs(m_scrollDistance.y) <= 1;
   const bool atEdge = ((m_direction == Direction::Vertical || m_direction == Direction::Both) &&
                        (next.y >= high.y || next.y <= low.y)) ||
@@ -198,6 +206,7 @@ void ScrollView::deaccelerateScrolling(float) {
     unschedule(schedule_selector(ScrollView::deaccelerateScrolling));
     relocateContainer(true);
   }
+  release();
 }
 
 Rect ScrollView::getViewRect() const {
@@ -326,6 +335,33 @@ void ScrollView::touchEnded(Touch* touch, Event*) {
   m_touches.erase(std::remove(m_touches.begin(), m_touches.end(), touch), m_touches.end());
   m_dragging = false;
   m_touchMoved = false;
+}
+
+void ScrollView::setTouchEnabled(bool enabled) {
+  const bool registered = isRunning() && isTouchEnabled();
+  Layer::setTouchEnabled(enabled);
+  if (registered && !enabled) forgetTouches();
+}
+
+void ScrollView::setTouchPriority(int priority) {
+  const bool registersAgain = isRunning() && isTouchEnabled() && priority != getTouchPriority();
+  Layer::setTouchPriority(priority);
+  if (registersAgain) forgetTouches();
+}
+
+void ScrollView::setSwallowsTouches(bool swallows) {
+  const bool registersAgain = isRunning() && isTouchEnabled() && swallows != isSwallowsTouches();
+  Layer::setSwallowsTouches(swallows);
+  if (registersAgain) forgetTouches();
+}
+
+void ScrollView::forgetTouches() {
+  if (m_touches.empty()) return;
+  // The cancel tells the delegate, which may drop the view.
+  retain();
+  const std::vector<Touch*> touches = m_touches;
+  for (Touch* touch : touches) touchCancelled(touch, nullptr);
+  release();
 }
 
 void ScrollView::touchCancelled(Touch* touch, Event*) {

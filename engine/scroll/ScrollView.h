@@ -80,7 +80,14 @@ class ScrollView : public Layer {
   void touchEnded(Touch* touch, Event* event) override;
   void touchCancelled(Touch* touch, Event* event) override;
 
+  // A registration that ends (touch switched off, or made again for a new setting) takes the
+  // view's touches with it: the view forgets them as a cancel would.
+  void setTouchEnabled(bool enabled) override;
+  void setTouchPriority(int priority) override;
+  void setSwallowsTouches(bool swallows) override;
+
  protected:
+  void forgetTouches();
   // After every change of the offset, before the delegate hears of it.
   virtual void onScrolled() {}
   void notifyScrolled();

@@ -98,6 +98,36 @@ void TableView::updateContentSize() {
 }
 
 void TableView::reloadData() {
+  // Asked for while the cells are being reported or laid out (a recycle handler, a data-source
+  // answer): the reload follows when that work is done, so that no cell is queued twice.
+  if (m_recycleReports > 0 || m_cellQuestions > 0 || m_inLayout || m_reloading) {
+    if (m_lastReloadRound) {
+      ++m_reloadsLeftOut;
+    } else {
+      m_reloadPending = true;
+    }
+    return;
+  }
+  // The scripts may drop the view in any report; it is held until the reload is done.
+  retain();
+  m_reloading = true;
+  m_reloadsLeftOut = 0;
+  for (int round = 1;; ++round) {
+    m_reloadPending = false;
+    m_lastReloadRound = round >= kMaxReloadRounds;
+    reloadOnce();
+    if (!m_reloadPending) break;
+  }
+  if (m_reloadsLeftOut > 0) {
+    log("TableView: reloadData asked for again in %d reloads running, the last request left out",
+        kMaxReloadRounds);
+  }
+  m_lastReloadRound = false;
+  m_reloading = false;
+  release();
+}
+
+void TableView::reloadOnce() {
   m_oldDirection = Direction::None;
   m_touchedCell = nullptr;
   // Hold the cells while they leave: the container may hold the last reference.
@@ -105,7 +135,7 @@ void TableView::reloadData() {
   for (unsigned int i = 0; i < m_cellsUsed->count(); ++i) used->addObject(m_cellsUsed->objectAtIndex(i));
   for (unsigned int i = 0; i < used->count(); ++i) {
     auto* cell = static_cast<TableViewCell*>(used->objectAtIndex(i));
-    if (TableViewDelegate* delegate = getTableDelegate()) delegate->tableCellWillRecycle(this, cell);
+    reportRecycle(cell);
     m_cellsFreed->addObject(cell);
     cell->reset();
     if (cell->getParent() == m_container) m_container->removeChild(cell, true);
@@ -115,6 +145,21 @@ void TableView::reloadData() {
   updateCellPositions();
   updateContentSize();
   if (m_cellCount > 0) onScrolled();
+}
+
+void TableView::reportRecycle(TableViewCell* cell) {
+  TableViewDelegate* delegate = getTableDelegate();
+  if (!delegate) return;
+  ++m_recycleReports;
+  delegate->tableCellWillRecycle(this, cell);
+  --m_recycleReports;
+}
+
+void TableView::runPendingReload() {
+  if (m_reloadPending && m_recycleReports == 0 && m_cellQuestions == 0 && !m_inLayout &&
+      !m_reloading) {
+    reloadData();
+  }
 }
 
 TableViewCell* TableView::cellAtIndex(unsigned int idx) const {
@@ -167,8 +212,8 @@ unsigned int TableView::indexFromOffset(const Point& offset) const {
 
 void TableView::moveCellOutOfSight(TableViewCell* cell) {
   if (cell == m_touchedCell) m_touchedCell = nullptr;
-  if (TableViewDelegate* delegate = getTableDelegate()) delegate->tableCellWillRecycle(this, cell);
   cell->retain();
+  reportRecycle(cell);
   m_cellsFreed->addObject(cell);
   m_cellsUsed->removeObject(cell);
   m_indices.erase(cell->getIdx());
@@ -179,8 +224,20 @@ void TableView::moveCellOutOfSight(TableViewCell* cell) {
 
 void TableView::updateCellAtIndex(unsigned int idx) {
   if (idx == kInvalidCellIndex || idx >= m_cellCount || !m_dataSource) return;
+  // The recycle report and the data source may drop the view (scripts call this directly).
+  retain();
+  placeCellAtIndex(idx);
+  runPendingReload();
+  release();
+}
+
+void TableView::placeCellAtIndex(unsigned int idx) {
   if (TableViewCell* old = cellAtIndex(idx)) moveCellOutOfSight(old);
+  // A reload asked for in the report follows; the row is filled by it.
+  if (m_reloadPending || idx >= m_cellCount || !m_dataSource) return;
+  ++m_cellQuestions;
   TableViewCell* cell = m_dataSource->tableCellAtIndex(this, idx);
+  --m_cellQuestions;
   if (!cell) {
     log("TableView: no cell for row %u", idx);
     return;
@@ -225,10 +282,12 @@ void TableView::onScrolled() {
     if (cell->getIdx() < start || cell->getIdx() > end) out.push_back(cell);
   }
   for (TableViewCell* cell : out) moveCellOutOfSight(cell);
-  for (unsigned int i = start; i <= end && m_dataSource; ++i) {
-    if (m_indices.count(i) == 0) updateCellAtIndex(i);
+  for (unsigned int i = start; i <= end && i < m_cellCount && m_dataSource && !m_reloadPending;
+       ++i) {
+    if (m_indices.count(i) == 0) placeCellAtIndex(i);
   }
   m_inLayout = false;
+  runPendingReload();
   release();
 }
 

@@ -24,6 +24,8 @@ class TableView : public ScrollView {
   // More rows than this are cut (logged): a count from a script cannot make the table
   // allocate without end.
   static constexpr unsigned int kMaxCells = 1000000;
+  // Reloads asked for from inside a reload, run one after the other, at most.
+  static constexpr int kMaxReloadRounds = 8;
 
   static TableView* create(TableViewDataSource* dataSource, const Size& viewSize,
                            Node* container = nullptr);
@@ -39,7 +41,8 @@ class TableView : public ScrollView {
   void setVerticalFillOrder(FillOrder order);
   FillOrder getVerticalFillOrder() const { return m_fillOrder; }
 
-  // Recycles every cell, asks for the rows again and fills the window.
+  // Recycles every cell, asks for the rows again and fills the window. Asked for while cells
+  // are reported recycled, asked for or laid out, it follows when that is done.
   void reloadData();
   // The cell of the row while in sight, or null.
   TableViewCell* cellAtIndex(unsigned int idx) const;
@@ -67,6 +70,12 @@ class TableView : public ScrollView {
  protected:
   void onScrolled() override;
   void moveCellOutOfSight(TableViewCell* cell);
+  // tableCellWillRecycle to the delegate, counted so that a reload it asks for waits.
+  void reportRecycle(TableViewCell* cell);
+  void reloadOnce();
+  void runPendingReload();
+  // updateCellAtIndex on a held view.
+  void placeCellAtIndex(unsigned int idx);
   void unhighlightTouchedCell();
   // Position of a row along the fill direction, from the start of the fill.
   unsigned int indexFromFillPosition(float position) const;
@@ -81,6 +90,12 @@ class TableView : public ScrollView {
   TableViewCell* m_touchedCell = nullptr;
   Direction m_oldDirection = Direction::None;
   bool m_inLayout = false;
+  int m_recycleReports = 0;  // recycle reports under way
+  int m_cellQuestions = 0;   // data-source questions for a row's cell under way
+  bool m_reloading = false;
+  bool m_reloadPending = false;
+  bool m_lastReloadRound = false;  // requests for yet another reload are left out
+  int m_reloadsLeftOut = 0;
 
  private:
   friend class TableViewDataSource;

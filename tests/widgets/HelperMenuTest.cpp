@@ -1,8 +1,13 @@
 // The helper menu on real touches and the virtual clock, its Lua handlers on LuaJIT.
 
+#include "Classes/Bindings/engine_ext/EngineExtBindings.h"
+#include "Classes/Bindings/tolua_Velmor.h"
 #include "Classes/UE/Widget/HelperMenu.h"
 #include "WidgetTestSupport.h"
 #include "engine/base/Integer.h"
+#include "engine/base/WeakHandle.h"
+#include "engine/log/Log.h"
+#include "engine/menu/Menu.h"
 #include "engine/menu/MenuItem.h"
 
 namespace widgettest {
@@ -17,6 +22,8 @@ class HelperMenuTest : public WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
+    tolua_EngineExt_open(L);
+    tolua_Velmor_open(L);
     run("function activated(tag, item) record('act', tag) end");
   }
   // An item of w x h centred at (x, y) of the window, whose own activation records "act".
@@ -172,6 +179,80 @@ TEST_F(HelperMenuTest, HandlerMayRemoveTheMenu) {
   up(1, 100, 160);
   EXPECT_EQ(heard(), "act 7|MenuItem false");
   engine::AutoreleasePool::getInstance()->clear();
+}
+
+// A long-press handler that empties the menu (removeAllChildrenWithCleanup, which does not
+// pass through removeChild): the item is gone, and the release neither activates it nor calls
+// the tap handler (on freed memory before the item was held).
+TEST_F(HelperMenuTest, LongPressHandlerEmptiesTheMenu) {
+  run(R"(
+    function emptying(item, started)
+      record(tolua.type(item), started)
+      if started then item:getParent():removeAllChildrenWithCleanup(true) end
+    end
+  )");
+  MenuItem* it = item(7, 100, 160);
+  engine::WeakHandle<MenuItem> weak(it);
+  HelperMenu* menu = menuWith({it});
+  menu->setEventScriptHandler(handler("emptying"));
+  tick();  // the menu holds the item's only reference
+  down(1, 100, 100);
+  wait(0.35f);
+  EXPECT_EQ(heard(), "MenuItem true");
+  EXPECT_EQ(menu->getChildrenCount(), 0u);
+  move(1, 100, 130);
+  up(1, 100, 130);
+  EXPECT_EQ(heard(), "") << "nothing of the removed item is reported";
+  EXPECT_EQ(menu->getState(), 0);
+  EXPECT_EQ(menu->getTrackedItem(), nullptr);
+  EXPECT_TRUE(weak.expired());
+}
+
+// The engine menu's selected item emptied away by a script while the finger is down: the
+// release activates nothing.
+TEST_F(HelperMenuTest, EngineMenuEmptiedWhileTracking) {
+  MenuItem* it = item(3, 100, 160);
+  engine::WeakHandle<MenuItem> weak(it);
+  engine::Menu* menu = engine::Menu::createWithItem(it);
+  scene->addChild(menu);
+  tick();
+  down(1, 100, 160);
+  EXPECT_EQ(menu->getSelectedItem(), it);
+  engine::LuaEngine::getInstance()->pushObject(menu, "Menu");
+  lua_setglobal(L, "menu");
+  run("menu:removeAllChildrenWithCleanup(true)");
+  move(1, 100, 170);
+  up(1, 100, 170);
+  EXPECT_EQ(heard(), "");
+  EXPECT_EQ(menu->getState(), engine::Menu::State::Waiting);
+  EXPECT_EQ(menu->getSelectedItem(), nullptr);
+  EXPECT_TRUE(weak.expired());
+}
+
+// The touch callbacks called from a script without a touch log and change nothing.
+TEST_F(HelperMenuTest, TouchCallbacksWithoutATouch) {
+  HelperMenu* menu = menuWith({item(7, 100, 160)});
+  engine::LuaEngine::getInstance()->pushObject(menu, "HelperMenu");
+  lua_setglobal(L, "menu");
+  std::vector<std::string> lines;
+  int listener = engine::addLogListener([&](const std::string& line) { lines.push_back(line); });
+  run(R"(
+    assert(menu:touchBegan(nil, nil) == false)
+    menu:touchMoved(nil, nil)
+    menu:touchEnded(nil, nil)
+    menu:touchCancelled(nil, nil)
+  )");
+  engine::removeLogListener(listener);
+  int refused = 0;
+  for (const std::string& line : lines) {
+    if (line.find("without a touch does nothing") != std::string::npos) ++refused;
+  }
+  EXPECT_EQ(refused, 3);
+  EXPECT_EQ(menu->getState(), 0);
+  EXPECT_EQ(heard(), "");
+  down(1, 100, 100);
+  up(1, 100, 100);
+  EXPECT_EQ(heard(), "act 7|7 MenuItem|MenuItem false") << "the menu works on";
 }
 
 // Handler ids are released when replaced and with the menu.

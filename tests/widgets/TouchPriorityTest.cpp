@@ -164,6 +164,44 @@ TEST_F(TouchPriorityTest, ScrollViewPriorityChanges) {
   up(1, 50, 50);
 }
 
+// A list whose registration ends while it holds a touch forgets it as a cancel would, and
+// takes the next touch: a priority change in the middle of a drag, and a tap handler of a menu
+// inside the list that switches the list's touch off and on again.
+TEST_F(TouchPriorityTest, ListTakesTouchesAgainAfterItsRegistrationEnds) {
+  ZEFScrollView* view = tallView();
+  scene->addChild(view);
+  const float top = view->getContentOffset().y;
+  auto dragsBy = [&](float distance) {
+    const float before = view->getContentOffset().y;
+    down(5, 200, 100);
+    move(5, 200, 100 + distance);
+    up(5, 200, 100 + distance);
+    return view->getContentOffset().y - before;
+  };
+
+  down(1, 200, 100);
+  move(1, 200, 120);
+  EXPECT_FLOAT_EQ(view->getContentOffset().y, top + 20);
+  view->setTouchPriority(-200);
+  EXPECT_FALSE(view->isDragging()) << "the drag ended with the registration";
+  up(1, 200, 120);
+  EXPECT_FLOAT_EQ(dragsBy(30), 30) << "priority change during a drag";
+
+  view->setTouchPriority(-128);  // behind the helper menu (-129)
+  engine::LuaEngine::getInstance()->pushObject(view, "ScrollView");
+  lua_setglobal(L, "list");
+  run("function toggle(tag, item) list:setTouchEnabled(false); list:setTouchEnabled(true) end");
+  Hits* hits = Hits::make();
+  HelperMenu* menu = HelperMenu::createWithItem(item(hits, 4, -140, -60));  // (60..140, 80..120)
+  menu->setTouchScriptHandler(handler("toggle"));
+  scene->addChild(menu);
+  down(2, 100, 100);
+  up(2, 100, 100);
+  EXPECT_EQ(hits->names, (std::vector<int>{4}));
+  EXPECT_FALSE(view->isDragging());
+  EXPECT_FLOAT_EQ(dragsBy(25), 25) << "touch switched off and on from a tap handler";
+}
+
 // The help scroll view takes touches at -129, before a -128 claimer, and leaves the dispatcher
 // with the scene; the scrolling text forwards its priority to its view.
 TEST_F(TouchPriorityTest, HelpScrollViewAndTextPriorities) {

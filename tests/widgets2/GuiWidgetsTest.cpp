@@ -399,4 +399,85 @@ TEST_F(GuiWidgetsTest, ReadersOfBothVersionsBuildTheChangedWidgets) {
   EXPECT_EQ(gui::GUIReader::widgetFromDocument(nullptr), nullptr);
 }
 
+// Layout numbers are decimal ("010" is 10, "0x10" is 0) and a boolean is "true" or "1", in
+// both reader versions.
+TEST_F(GuiWidgetsTest, ReadersTakeDecimalNumbersAndBooleansWrittenAsOne) {
+  for (const char* version : {"1", "2"}) {
+    SCOPED_TRACE(version);
+    auto document = layouttest::parse(std::string(R"(<gui version=")") + version + R"(">
+      <Layout width="480" height="320">
+        <Label tag="010" x="010" y="0x10" text="a" visible="1" touchAble="1"/>
+        <Label tag="0x10" x="7" y="8" text="b" visible="0" touchAble="0"/>
+        <Label tag="3" text="c" visible="true" touchAble="true"/>
+        <Label tag="4" text="d" visible="yes" touchAble="TRUE"/>
+        <ScrollView tag="5" direction="02" width="010" height="0x20"/>
+      </Layout>
+    </gui>)");
+    gui::Widget* root = gui::GUIReader::widgetFromDocument(document->RootElement());
+    ASSERT_NE(root, nullptr);
+    gui::Widget* ten = dynamic_cast<gui::Widget*>(root->getChildByTag(10));
+    ASSERT_NE(ten, nullptr) << "tag 010 is 10";
+    EXPECT_EQ(ten->getPosition(), engine::Point(10, 0));
+    EXPECT_TRUE(ten->isVisible());
+    EXPECT_TRUE(ten->isTouchEnabled());
+    EXPECT_EQ(root->getChildByTag(16), nullptr) << "0x10 is no hexadecimal 16";
+    gui::Widget* zero = dynamic_cast<gui::Widget*>(root->getChildByTag(0));
+    ASSERT_NE(zero, nullptr);
+    EXPECT_FALSE(zero->isVisible());
+    EXPECT_FALSE(zero->isTouchEnabled());
+    gui::Widget* spelled = dynamic_cast<gui::Widget*>(root->getChildByTag(3));
+    ASSERT_NE(spelled, nullptr);
+    EXPECT_TRUE(spelled->isVisible());
+    EXPECT_TRUE(spelled->isTouchEnabled());
+    gui::Widget* other = dynamic_cast<gui::Widget*>(root->getChildByTag(4));
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->isVisible());
+    EXPECT_FALSE(other->isTouchEnabled());
+    auto* scroll = dynamic_cast<gui::ScrollView*>(root->getChildByTag(5));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->getDirection(), 2);
+    EXPECT_EQ(scroll->getSize(), engine::Size(10, 0));
+  }
+}
+
+// Touches of a widget: a disabled one takes none; a touch that leaves the widget and is
+// released outside it ends as cancelled, one released inside as ended (the click).
+TEST_F(GuiWidgetsTest, DisabledWidgetTakesNoTouchAndAReleaseOutsideIsACancel) {
+  gui::Button* button = plainButton();
+  button->setPosition(100, 100);  // 40 x 20 around it: (80..120, 90..110)
+  button->setTouchEnabled(true);
+  Events* events = new Events();
+  button->addTouchEventListener(events, static_cast<gui::SEL_TouchEvent>(&Events::onTouch));
+  scene->addChild(button);
+  const int began = static_cast<int>(gui::TouchEventType::Began);
+  const int moved = static_cast<int>(gui::TouchEventType::Moved);
+  const int ended = static_cast<int>(gui::TouchEventType::Ended);
+  const int cancelled = static_cast<int>(gui::TouchEventType::Canceled);
+  const struct {
+    bool enabled;
+    float endX;  // released there, after a move to it
+    std::vector<int> heard;
+  } cases[] = {
+      {true, 105, {began, moved, ended}},
+      {true, 200, {began, moved, cancelled}},
+      {false, 105, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "enabled " << c.enabled << ", released at " << c.endX);
+    button->setEnabled(c.enabled);
+    events->heard.clear();
+    down(1, 100, 100);
+    move(1, c.endX, 100);
+    up(1, c.endX, 100);
+    EXPECT_EQ(events->heard, c.heard);
+  }
+  // A touch that does not reach the widget is not taken.
+  button->setEnabled(true);
+  events->heard.clear();
+  down(2, 300, 300);
+  up(2, 100, 100);
+  EXPECT_TRUE(events->heard.empty());
+  events->release();
+}
+
 }  // namespace

@@ -160,6 +160,50 @@ TEST_F(LayoutLayerTest, EveryControlKindWithItsGeometryColoursAndIds) {
   layer->release();
 }
 
+// "color" keeps its low 24 bits whatever the size of the number; numbers are decimal ("010" is
+// 10, "0x10" is 0), for ids and for coordinates alike.
+TEST_F(LayoutLayerTest, ColoursAndNumbersAsTheDocumentWritesThem) {
+  const struct {
+    const char* color;
+    engine::Color3B shown;
+  } colours[] = {
+      {"255", {255, 0, 0}},         {"65280", {0, 255, 0}},        {"16711680", {0, 0, 255}},
+      {"4278190335", {255, 0, 0}},  {"2147483648", {0, 0, 0}},     {"4294967295", {255, 255, 255}},
+      {"-1", {255, 255, 255}},      {"-256", {0, 255, 255}},       {"99999999999999999999", {255, 255, 255}},
+      {"0x10", {0, 0, 0}},          {"010", {10, 0, 0}},           {"abc", {0, 0, 0}},
+  };
+  for (const auto& c : colours) {
+    SCOPED_TRACE(c.color);
+    for (const char* kind : {"Label", "ButtonText"}) {
+      LayerBase* layer = build(std::string("<layer><") + kind + " id=\"1\" title=\"a\" color=\"" +
+                               c.color + "\" width=\"10\" height=\"10\"/></layer>");
+      engine::Node* control = layer->FindControl(1);
+      ASSERT_NE(control, nullptr);
+      auto* label = dynamic_cast<engine::TextLabel*>(control);
+      if (auto* item = dynamic_cast<engine::MenuItemLabel*>(control)) {
+        label = dynamic_cast<engine::TextLabel*>(item->getLabel());
+      }
+      ASSERT_NE(label, nullptr) << kind;
+      EXPECT_EQ(label->getColor(), c.shown) << kind;
+      layer->release();
+    }
+  }
+
+  LayerBase* layer = build(R"(
+    <layer x="010" y="0x10" width="0X20" height="-0x5">
+      <Static id="010" normal="red50" x="010" y="100" width="50" height="50"/>
+      <Static id="0x10" normal="red50" x="0x10" y="100" width="50" height="50"/>
+    </layer>)");
+  EXPECT_EQ(layer->getPosition(), engine::Point(10, 0));
+  EXPECT_EQ(layer->getContentSize(), engine::Size(0, 0));
+  ASSERT_NE(layer->FindControl(10), nullptr);
+  EXPECT_EQ(layer->FindControl(10)->getPosition(), engine::Point(35, 75));
+  EXPECT_EQ(layer->FindControl(16), nullptr);
+  ASSERT_NE(layer->FindControl(0), nullptr);
+  EXPECT_EQ(layer->FindControl(0)->getPosition(), engine::Point(25, 75));
+  layer->release();
+}
+
 TEST_F(LayoutLayerTest, HandlerHearsEveryStepInOrderWithItsFields) {
   LayerBase* layer = build(R"(
     <layer x="0" y="0" width="100" height="100">
@@ -333,6 +377,9 @@ TEST_F(LayoutLayerTest, LayoutLayerShowsItsPicturesAndTextsWhereTheLayoutPutsThe
   layer->release();
 }
 
+// Damaged controls between sound ones: the sound controls before and after the damage are
+// built where the document puts them, the layer lives on with its handler's whole build
+// reported, and a document that does not parse is an error (logged) that builds nothing.
 TEST_F(LayoutLayerTest, DamagedDocumentsBuildWhatTheyCanAndNothingBreaks) {
   // Seeded: the same damaged documents on every run.
   std::mt19937 random(20261229);
@@ -344,12 +391,20 @@ TEST_F(LayoutLayerTest, DamagedDocumentsBuildWhatTheyCanAndNothingBreaks) {
   const char* const attributes[] = {"id",    "x",     "y",      "width",    "height",  "rotate",
                                     "normal", "select", "disable", "fontsize", "color", "align",
                                     "vscroll", "title"};
-  run("function ignore(t) end");
-  const int ignore = handler("ignore");
+  // Ids no damaged value reads as (they read as -1, 0, 1, 3, 7 or a limit).
+  const std::string before =
+      R"(<Static id="100" normal="red50" x="10" y="200" width="100" height="50"/>)"
+      R"(<Label id="101" title="t" fontsize="10" color="255" x="0" y="40" width="20" height="10"/>)";
+  const std::string after =
+      R"(<Button id="102" normal="btnN" select="btnS" x="20" y="60" width="80" height="20"/>)";
+  const int heardBuild = handler("onLayout");
+  int unparsed = 0;
   for (int round = 0; round < 120; ++round) {
+    SCOPED_TRACE(round);
     std::ostringstream xml;
-    xml << "<layer x=\"" << values[random() % 18] << "\" width=\"" << values[random() % 18] << "\">";
-    const int controls = static_cast<int>(random() % 8);
+    xml << "<layer x=\"" << values[random() % 18] << "\" width=\"" << values[random() % 18]
+        << "\">" << before;
+    const int controls = 1 + static_cast<int>(random() % 6);
     for (int c = 0; c < controls; ++c) {
       xml << "<" << names[random() % 8];
       const int count = static_cast<int>(random() % 6);
@@ -358,14 +413,51 @@ TEST_F(LayoutLayerTest, DamagedDocumentsBuildWhatTheyCanAndNothingBreaks) {
       }
       xml << "/>";
     }
-    xml << "</layer>";
+    xml << after << "</layer>";
     TiXmlDocument document;
     document.Parse(xml.str().c_str());
+    LogCapture log;
+    heard();
+    const bool tips = random() % 4 == 0;
+    LayerBase* layer = CreateLayer(tips ? "tips" : "layer");
     // A document that does not parse (a repeated attribute) gives a null element: an error.
-    LayerBase* layer = CreateLayer(random() % 4 == 0 ? "tips" : "layer");
-    layer->Init("fuzz", document.Error() ? nullptr : document.RootElement(), round % 2 ? ignore : 0);
+    layer->Init("fuzz", document.Error() ? nullptr : document.RootElement(), heardBuild);
+    const std::string reported = heard();
+    if (document.Error()) {
+      ++unparsed;
+      EXPECT_TRUE(log.hasLine("LayerBase::Init: no layout element for 'fuzz'"));
+      EXPECT_EQ(reported, "");
+      EXPECT_EQ(layer->FindControl(100), nullptr);
+      layer->release();
+      continue;
+    }
+    // The message box takes the control step over and reports no control.
+    EXPECT_EQ(reported.rfind(tips ? "Initialize obj=LayerBase|" : "Initialize obj=LayerBase|"
+                                    "InitControl id=100 item=Node|InitControl id=101 item=Node|",
+                             0),
+              0u)
+        << reported;
+    const std::string last =
+        tips ? "|FinishInitControls" : "|InitControl id=102 item=Node|FinishInitControls";
+    EXPECT_EQ(reported.substr(reported.size() - std::min(reported.size(), last.size())), last);
+    if (tips) EXPECT_EQ(reported.find("InitControl id="), std::string::npos) << reported;
+    engine::Node* picture = layer->FindControl(100);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getParent(), layer);
+    EXPECT_EQ(picture->getPosition(), engine::Point(60, 175));
+    EXPECT_FLOAT_EQ(picture->getScaleX(), 2);
+    auto* label = dynamic_cast<engine::TextLabel*>(layer->FindControl(101));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getPosition(), engine::Point(10, 35));
+    EXPECT_EQ(label->getColor(), engine::Color3B(255, 0, 0));
+    auto* button = dynamic_cast<engine::MenuItemSprite*>(layer->FindControl(102));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getParent()->getPosition(), engine::Point(60, 50));
+    EXPECT_EQ(layer->retainCount(), 1u) << "the layer is alive and owned by the test alone";
     layer->release();
   }
+  EXPECT_GT(unparsed, 0) << "some documents do not parse";
+  EXPECT_LT(unparsed, 120) << "most do";
 }
 
 }  // namespace

@@ -245,6 +245,35 @@ TEST_F(MapPickerTest, DragStartingOnAMapScrollsThePickerAndTapPicksIt) {
   picks->release();
 }
 
+// A drag that starts between maps (no page menu takes it) moves the content with the finger,
+// not faster, and ends on a whole page; so does one that starts on a map.
+TEST_F(MapPickerTest, DragBetweenMapsFollowsTheFingerAndEndsOnAPage) {
+  const struct {
+    float x, y;  // where the finger lands
+    const char* where;
+  } starts[] = {{330, 430, "between maps"}, {467, 485, "on a map"}};
+  const struct {
+    float distance;  // leftward
+    int page;
+  } drags[] = {{30, 0}, {200, 1}};
+  for (const auto& s : starts) {
+    for (const auto& d : drags) {
+      SCOPED_TRACE(testing::Message() << s.where << ", " << d.distance << " points");
+      MapScrollView* view = place(range(1, 16));
+      tick();
+      down(1, s.x, s.y);
+      const int steps = 2;  // big steps: a fast flick
+      for (int i = 1; i <= steps; ++i) move(1, s.x - d.distance * i / steps, s.y);
+      EXPECT_FLOAT_EQ(offsetX(view), -d.distance) << "the content follows the finger";
+      up(1, s.x - d.distance, s.y);
+      settle();
+      EXPECT_EQ(view->getCurPage(), d.page);
+      EXPECT_FLOAT_EQ(offsetX(view), -550.0f * d.page) << "ends on a whole page";
+      view->removeFromParent();
+    }
+  }
+}
+
 TEST_F(MapPickerTest, MenuActivatesNoItemAfterAFortyOnePointDrag) {
   Picks* picks = new Picks();
   MyMenu* menu = MyMenu::create();

@@ -51,7 +51,25 @@ HelperMenu* HelperMenu::createWithArray(engine::Array* items) {
   return menu;
 }
 
-HelperMenu::~HelperMenu() = default;
+HelperMenu::~HelperMenu() { ENGINE_SAFE_RELEASE(m_trackedItem); }
+
+void HelperMenu::setTrackedItem(MenuItem* item) {
+  if (item == m_trackedItem) return;
+  ENGINE_SAFE_RETAIN(item);
+  ENGINE_SAFE_RELEASE(m_trackedItem);
+  m_trackedItem = item;
+}
+
+MenuItem* HelperMenu::trackedChild() {
+  if (m_trackedItem && m_trackedItem->getParent() != this) setTrackedItem(nullptr);
+  return m_trackedItem;
+}
+
+bool HelperMenu::refusesTouch(const engine::Touch* touch, const char* callback) {
+  if (touch) return false;
+  engine::log("HelperMenu: %s without a touch does nothing", callback);
+  return true;
+}
 
 bool HelperMenu::init() { return initWithArray(nullptr); }
 
@@ -72,7 +90,7 @@ bool HelperMenu::initWithArray(engine::Array* items) {
       addChild(child, static_cast<int>(i));
     }
   }
-  m_trackedItem = nullptr;
+  setTrackedItem(nullptr);
   m_state = kStateWaiting;
   setCascadeColorEnabled(true);
   setCascadeOpacityEnabled(true);
@@ -100,14 +118,14 @@ void HelperMenu::removeChild(Node* child, bool cleanup) {
   if (child && !dynamic_cast<MenuItem*>(child)) {
     engine::assertFailed(__func__, "Menu only supports MenuItem objects as children");
   }
-  if (child && child == m_trackedItem) m_trackedItem = nullptr;
+  if (child && child == m_trackedItem) setTrackedItem(nullptr);
   engine::Layer::removeChild(child, cleanup);
 }
 
 void HelperMenu::onExit() {
   if (m_state == kStateTracking) {
-    if (m_trackedItem) m_trackedItem->unselected();
-    m_trackedItem = nullptr;
+    if (MenuItem* item = trackedChild()) item->unselected();
+    setTrackedItem(nullptr);
     m_state = kStateWaiting;
   }
   unschedule(schedule_selector(HelperMenu::LongTimePress));
@@ -123,6 +141,7 @@ bool HelperMenu::isVisibleUpToRoot() const {
 }
 
 MenuItem* HelperMenu::itemForTouch(engine::Touch* touch) {
+  if (!touch) return nullptr;
   const Point location = touch->getLocation();
   for (Node* child : m_children) {
     auto* item = dynamic_cast<MenuItem*>(child);
@@ -152,9 +171,10 @@ void HelperMenu::callLongPress(MenuItem* item, bool started) {
 }
 
 bool HelperMenu::touchBegan(engine::Touch* touch, engine::Event*) {
+  if (refusesTouch(touch, "touchBegan")) return false;
   if (m_state != kStateWaiting || !m_enabled || !isVisibleUpToRoot()) return false;
   m_startPoint = touch->getLocationInView();
-  m_trackedItem = itemForTouch(touch);
+  setTrackedItem(itemForTouch(touch));
   if (!m_trackedItem) return false;
   m_state = kStateTracking;
   m_trackedItem->selected();
@@ -164,23 +184,25 @@ bool HelperMenu::touchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void HelperMenu::touchMoved(engine::Touch* touch, engine::Event*) {
+  if (refusesTouch(touch, "touchMoved")) return;
   // The handler may remove this menu or the item.
   retain();
   m_currentPoint = touch->getLocationInView();
   if (std::fabs(m_startPoint.x - m_currentPoint.x) > kTapDistance ||
       std::fabs(m_startPoint.y - m_currentPoint.y) > kTapDistance) {
     unschedule(schedule_selector(HelperMenu::LongTimePress));
-    if (MenuItem* item = m_trackedItem) {
+    if (MenuItem* item = trackedChild()) {
       item->retain();
       callLongPress(item, false);
       item->release();
     }
   }
   MenuItem* current = itemForTouch(touch);
-  if (current != m_trackedItem) {
-    if (m_trackedItem) m_trackedItem->unselected();
-    m_trackedItem = current;
-    if (m_trackedItem) m_trackedItem->selected();
+  MenuItem* tracked = trackedChild();
+  if (current != tracked) {
+    if (tracked) tracked->unselected();
+    setTrackedItem(current);
+    if (current) current->selected();
   }
   m_phase = kPhaseMoved;
   release();
@@ -188,7 +210,7 @@ void HelperMenu::touchMoved(engine::Touch* touch, engine::Event*) {
 
 void HelperMenu::LongTimePress(float) {
   if (m_phase != kPhaseBegan && m_phase != kPhaseMoved) return;
-  if (!m_trackedItem) return;
+  if (!trackedChild()) return;
   retain();
   MenuItem* item = m_trackedItem;
   item->retain();
@@ -198,13 +220,14 @@ void HelperMenu::LongTimePress(float) {
 }
 
 void HelperMenu::touchEnded(engine::Touch* touch, engine::Event*) {
+  if (refusesTouch(touch, "touchEnded")) return;
   retain();
   m_currentPoint = touch->getLocationInView();
   engine::log("%f", m_startPoint.y - m_currentPoint.y);
   if (m_state != kStateTracking) {
     engine::assertFailed(__func__, "[Menu touchEnded] -- invalid state");
   }
-  if (MenuItem* item = m_trackedItem) {
+  if (MenuItem* item = trackedChild()) {
     item->retain();
     const float distance = m_tapAxisY ? std::fabs(m_startPoint.y - m_currentPoint.y)
                                       : std::fabs(m_startPoint.x - m_currentPoint.x);
@@ -219,17 +242,17 @@ void HelperMenu::touchEnded(engine::Touch* touch, engine::Event*) {
   m_state = kStateWaiting;
   m_phase = kPhaseEnded;
   unschedule(schedule_selector(HelperMenu::LongTimePress));
-  m_trackedItem = nullptr;
+  setTrackedItem(nullptr);
   release();
 }
 
 void HelperMenu::touchCancelled(engine::Touch*, engine::Event*) {
-  if (m_trackedItem) m_trackedItem->unselected();
+  if (MenuItem* item = trackedChild()) item->unselected();
   m_state = kStateWaiting;
   // Unlike a release nothing is reported, but the long-press check and the item go as well.
   m_phase = kPhaseEnded;
   unschedule(schedule_selector(HelperMenu::LongTimePress));
-  m_trackedItem = nullptr;
+  setTrackedItem(nullptr);
 }
 
 void HelperMenu::alignItemsVerticallyWithPadding(float padding) {

@@ -78,6 +78,14 @@ class HelperMenu : public engine::Layer {
   enum { kStateWaiting = 0, kStateTracking = 1 };
 
   bool isVisibleUpToRoot() const;
+  // The tracked item is held, so that an item removed while the finger is down (a handler may
+  // empty the menu) is not touched after it is gone.
+  void setTrackedItem(engine::MenuItem* item);
+  // The tracked item while it is still a child; an item that has left is forgotten.
+  engine::MenuItem* trackedChild();
+  // A touch callback that reads the touch, called without one (the scripts may), logs and
+  // does nothing.
+  static bool refusesTouch(const engine::Touch* touch, const char* callback);
   void callTap(engine::MenuItem* item);
   void callLongPress(engine::MenuItem* item, bool started);
   static std::vector<int> countsOf(engine::Array* counts);
@@ -93,5 +101,5 @@ class HelperMenu : public engine::Layer {
   ScriptHandlerSlot m_tapHandler;
   ScriptHandlerSlot m_longPressHandler;
   int m_state = kStateWaiting;
-  engine::MenuItem* m_trackedItem = nullptr;  // a child, not retained
+  engine::MenuItem* m_trackedItem = nullptr;  // a child, retained
 };

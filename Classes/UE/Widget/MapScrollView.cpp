@@ -85,6 +85,9 @@ bool MapScrollView::initWithIds(const std::vector<int>& ids) {
   m_scrollView->setContainer(container);
   m_scrollView->setDirection(engine::ScrollView::Direction::Horizontal);
   m_scrollView->setDelegate(this);
+  // The picker alone drags and snaps the pages: a viewport that followed the touch as well
+  // would move the content twice as fast and slide on after the snap.
+  m_scrollView->setTouchEnabled(false);
 
   background->addChild(m_scrollView);
   background->setAnchorPoint(engine::Point(0, 0));

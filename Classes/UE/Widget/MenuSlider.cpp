@@ -43,14 +43,14 @@ bool MenuSlider::touchBegan(engine::Touch* touch, engine::Event*) {
   if (m_state != State::Waiting || !isVisibleUpToRoot()) return false;
   MenuItemSlider* slider = itemForTouch(touch);
   if (!slider) return false;
-  m_selectedItem = slider;
+  setSelectedItem(slider);
   m_state = State::TrackingTouch;
   slider->selected();
   return true;
 }
 
 void MenuSlider::touchMoved(engine::Touch* touch, engine::Event*) {
-  auto* slider = dynamic_cast<MenuItemSlider*>(m_selectedItem);
+  auto* slider = dynamic_cast<MenuItemSlider*>(selectedChild());
   if (m_state != State::TrackingTouch || !slider) return;
   retain();
   slider->retain();

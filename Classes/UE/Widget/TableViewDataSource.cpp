@@ -74,5 +74,10 @@ unsigned int TableViewDataSource::numberOfCellsInTableView(engine::TableView* ta
   dict["table"] = LuaValue::objectValue(table, "TableView");
   engine::LuaEngine* lua = engine::LuaEngine::getInstance();
   lua->pushLuaValueDict(dict);
-  return static_cast<unsigned int>(lua->executeFunctionByHandler(m_handler.get(), 1));
+  const int count = lua->executeFunctionByHandler(m_handler.get(), 1);
+  if (count < 0) {
+    engine::log("TableViewDataSource: a row count of %d counts as 0", count);
+    return 0;
+  }
+  return static_cast<unsigned int>(count);
 }

@@ -5,7 +5,8 @@
 
 // Answers a table view's questions through one Lua handler, with a table whose "event" names
 // the question and "table" the view:
-// - "numberOfCellsInTableView": the handler's result as an integer (true: 1);
+// - "numberOfCellsInTableView": the handler's result as an integer (true: 1; a negative one
+//   counts as 0, logged);
 // - "cellSizeForTable", "tableCellSizeForIndex" (with "idx"): a size object follows the table;
 //   the answer is the size as the handler left it (0 x 0 untouched). The object is valid only
 //   during the call: afterwards it is emptied, so a script that keeps it gets the null-self
