@@ -8,6 +8,7 @@
 
 #include "Classes/Logic/Game/PVPGame.h"
 #include "Classes/Logic/Message/MessageCenter.h"
+#include "Classes/Logic/Message/TimeActionMessage.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -170,6 +171,45 @@ TEST_F(MessageBindingTest, AGameValueCollectedWhileNativeCodeRetainsTheGame) {
     center:delete()
     checkError(function() center:setGame(nil) end, "invalid 'self' in function ")
   )lua");
+}
+
+// A fighter's channel is natively the game's after a walk: its value, cast to the recorder,
+// reaches the same object as the game's own value; either channel, and a script's recorder
+// while a fighter reports to it, survives delete.
+TEST_F(MessageBindingTest, AChannelInUseSurvivesDeleteHoweverTheScriptReachedIt) {
+  auto* center = zef::logic::MessageCenter::create();
+  setGlobal("center", center, "MessageCenter");
+  lua("game = PVPGame() game:setMessageCenter(center) game:initGame(nil)");
+  auto* game = global<zef::PVPGame>("game");
+  ASSERT_NE(game, nullptr);
+  auto* fighter = new RecordingFighter(5, 1.0f, 2.0f);
+  setGlobal("p", fighter, "zef::Living");
+  for (bool recording : {true, false}) {
+    SCOPED_TRACE(recording ? "the recorder" : "the immediate sender");
+    if (recording) game->timeActionStart(); else game->timeActionOver();
+    fighter->setAction(game->getAction());  // as a walk does, out of the scripts' sight
+    lua(R"lua(
+      local channel = tolua.cast(p:getAction(), "zef::logic::TimeActionMessage")
+      channel:delete()
+      channel:setFrameId(3)                 -- still the game's channel
+      checkEquals(channel:getFrameId(), 3)
+      tolua.cast(game:getAction(), "zef::logic::TimeActionMessage"):delete()
+      game:getAction():die(4)
+    )lua");
+    EXPECT_EQ(fighter->getAction(), game->getAction());
+  }
+  game->getTimeAction()->die(4);  // the game's next report
+  lua(R"lua(
+    own = zef.logic.TimeActionMessage:new(nil)
+    p:setAction(own)
+    own:delete()                            -- the fighter reports to it
+    checkEquals(own:increaseFrameId(), 1)
+    p:setAction(nil)
+    own:delete()
+    checkError(function() own:getFrameId() end, "invalid 'self' in function ")
+  )lua");
+  fighter->release();
+  releaseSentMessages();
 }
 
 TEST_F(MessageBindingTest, TheOpenerOfARequireRegistersTheModule) {

@@ -1,15 +1,45 @@
 #include "Classes/Logic/Game/AbstractGame.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/Message/ActionMessage.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "engine/log/Log.h"
 
 namespace zef {
+namespace {
+
+// The channels of the live games (any thread). Never destroyed: games may still go during the
+// process' exit.
+struct GameChannels {
+  std::mutex mutex;
+  std::unordered_set<const logic::IAction*> channels;
+};
+GameChannels& gameChannels() {
+  static GameChannels* channels = new GameChannels();
+  return *channels;
+}
+
+void setGameChannel(const logic::IAction* channel, bool live) {
+  if (channel == nullptr) return;
+  GameChannels& all = gameChannels();
+  std::lock_guard<std::mutex> lock(all.mutex);
+  if (live) {
+    all.channels.insert(channel);
+  } else {
+    all.channels.erase(channel);
+  }
+}
+
+}  // namespace
 
 AbstractGame::AbstractGame() = default;
 
 AbstractGame::~AbstractGame() {
+  setGameChannel(m_actionMessage, false);
+  setGameChannel(m_timeActionMessage, false);
   delete m_actionMessage;
   m_actionMessage = nullptr;
   delete m_timeActionMessage;
@@ -38,7 +68,16 @@ bool AbstractGame::initChannels() {
   }
   m_actionMessage = new logic::ActionMessage(m_messageCenter);
   m_timeActionMessage = new logic::TimeActionMessage(m_messageCenter);
+  setGameChannel(m_actionMessage, true);
+  setGameChannel(m_timeActionMessage, true);
   return true;
+}
+
+bool AbstractGame::isGameChannel(const logic::IAction* channel) {
+  if (channel == nullptr) return false;
+  GameChannels& all = gameChannels();
+  std::lock_guard<std::mutex> lock(all.mutex);
+  return all.channels.count(channel) != 0;
 }
 
 void AbstractGame::holdOwnLiving(Living* living) {

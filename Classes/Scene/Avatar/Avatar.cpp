@@ -476,7 +476,17 @@ void Avatar::changeHair(bool full) {
 
 // ---- Forms ----
 
+bool Avatar::hasParts(const char* operation) const {
+  if (m_haloSprite != nullptr && m_levelSprite != nullptr && m_weaponSprite != nullptr &&
+      m_nameLabel != nullptr && m_titleLabel != nullptr) {
+    return true;
+  }
+  engine::log("Avatar: %s skipped: the avatar was not initialised", operation);
+  return false;
+}
+
 Avatar* Avatar::getGameAvatar() {
+  if (!hasParts("getGameAvatar")) return this;
   m_status = STATUS_ATTACK;
   for (engine::Node* ring : m_haloSprite->getChildren()) ring->stopAllActions();
   m_nameLabel->setVisible(false);
@@ -487,6 +497,7 @@ Avatar* Avatar::getGameAvatar() {
 }
 
 Avatar* Avatar::getGameOverAvatar() {
+  if (!hasParts("getGameOverAvatar")) return this;
   m_status = STATUS_WIN;
   m_haloSprite->setVisible(false);
   m_nameLabel->setVisible(false);
@@ -497,6 +508,7 @@ Avatar* Avatar::getGameOverAvatar() {
 }
 
 Avatar* Avatar::getLoadingAvatar() {
+  if (!hasParts("getLoadingAvatar")) return this;
   m_status = STATUS_LOADING;
   m_haloSprite->setVisible(false);
   m_titleLabel->setVisible(false);
@@ -531,6 +543,7 @@ Avatar* Avatar::getLoadingAvatar() {
 }
 
 Avatar* Avatar::getBagAvatar() {
+  if (!hasParts("getBagAvatar")) return this;
   m_levelSprite->setVisible(false);
   m_weaponSprite->setVisible(false);
   m_nameLabel->setVisible(false);
@@ -540,6 +553,7 @@ Avatar* Avatar::getBagAvatar() {
 }
 
 Avatar* Avatar::getPeopleAvatar() {
+  if (!hasParts("getPeopleAvatar")) return this;
   m_titleLabel->setVisible(false);
   m_nameLabel->setVisible(false);
   m_levelSprite->setVisible(false);
@@ -565,6 +579,7 @@ void Avatar::setLoadProcess(int percent) {
 }
 
 void Avatar::setAvatarInfo(int level, const char* name, const char* title) {
+  if (!hasParts("setAvatarInfo")) return;
   setAvatarLevel(level, m_levelSprite);
   m_nameLabel->setString(name ? name : "");
   if (title != nullptr) m_titleLabel->setString(title);
