@@ -212,6 +212,50 @@ TEST_F(FighterBindingTest, MoveHandlersAreOwnedAndStormsDoNotGrowTheTable) {
   EXPECT_EQ(liveHandlerCount(), before);  // both go with the fighter
 }
 
+// A handler-setting call that fails (a nil or destroyed self, a destroyed argument) keeps no
+// function: the glue converts the function before its self check.
+TEST_F(FighterBindingTest, FailedHandlerSettingCallsRegisterNothing) {
+  auto* gone = new RecordingFighter(8, 0.0f, 0.0f);
+  setGlobal("gone", gone, "zef::Living");
+  gone->release();  // its value is emptied
+  const int before = liveHandlerCount();
+  lua(R"lua(
+    local fn = function() end
+    local deletedEvent = zef.logic.event.MoveEvent:new() deletedEvent:delete()
+    local deletedAnimation = NirvanaAnimation:new() deletedAnimation:delete()
+    local cases = {
+      {zef.Living.setMoveHandler, nil},
+      {zef.Living.setMoveHandler, gone},
+      {zef.logic.event.MoveEvent.setScriptHander, nil},
+      {zef.logic.event.MoveEvent.setScriptHander, deletedEvent},
+      {NirvanaAnimation.setScriptHandle, nil},
+      {NirvanaAnimation.setScriptHandle, deletedAnimation},
+      {CGameKeypad.setKeyBackScriptHandler, nil},
+      {CGameKeypad.setKeyMenuScriptHandler, nil},
+      {XClient.registerScriptHandler, nil},
+      {TableViewDelegate.setScriptHandler, nil},
+      {TableViewDataSource.setScriptHandler, nil},
+      {EditBoxDelegate.setScriptHandler, nil},
+      {HelperMenu.setTouchScriptHandler, nil},
+      {HelperMenu.setEventScriptHandler, nil},
+      {XHttpRequest.setResponseCallback, nil},
+    }
+    for n, case in ipairs(cases) do
+      for i = 1, 100 do
+        local ok = pcall(case[1], case[2], fn)
+        check(not ok, "case " .. n .. " fails")
+      end
+    end
+    for i = 1, 100 do
+      check(not pcall(qv.CQVCurl.curl_get, nil, "http://localhost/", fn), "curl_get fails")
+      check(not pcall(qv.CQVCurl.curl_download, nil, "u", "p", fn, fn), "curl_download fails")
+    end
+  )lua");
+  EXPECT_EQ(liveHandlerCount(), before);
+  lua("f:setMoveHandler(function() end)");  // a call that succeeds still keeps its function
+  EXPECT_EQ(liveHandlerCount(), before + 1);
+}
+
 TEST_F(FighterBindingTest, AFighterValueCollectedWhileNativeCodeHoldsItLeavesItAlive) {
   m_fighter->retain();  // a holder of the native side
   lua("f = nil collectgarbage() collectgarbage()");
