@@ -3,6 +3,8 @@
 
 #include "BindingTestSupport.h"
 
+#include "Classes/Logic/AI/AIPlayer.h"
+#include "Classes/Logic/Player/NetPlayer.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
 
@@ -256,13 +258,33 @@ TEST_F(FighterBindingTest, FailedHandlerSettingCallsRegisterNothing) {
   EXPECT_EQ(liveHandlerCount(), before + 1);
 }
 
+// The fighter kinds that scripts make and collect: the collection drops the script's claim
+// only, so a fighter that native code retains lives on and its last holder frees it.
+template <class Fighter>
+void collectWhileHeld(lua_State* L, const char* luaClass, const char* type) {
+  SCOPED_TRACE(type);
+  const std::string make = std::string("held = ") + luaClass + "() held:setId(7)";
+  ASSERT_EQ(luaL_dostring(L, make.c_str()), 0) << lua_tostring(L, -1);
+  lua_getglobal(L, "held");
+  engine::Ref* fighter = static_cast<Fighter*>(tolua_tousertype(L, -1, nullptr));
+  lua_pop(L, 1);
+  ASSERT_NE(fighter, nullptr);
+  engine::Ref::watch(fighter);
+  const unsigned int id = fighter->getID();
+  fighter->retain();  // a holder of the native side
+  ASSERT_EQ(luaL_dostring(L, "held = nil collectgarbage() collectgarbage()"), 0);
+  ASSERT_TRUE(engine::Ref::isAlive(fighter, id)) << "collected while retained";
+  EXPECT_EQ(fighter->retainCount(), 1u);
+  engine::LuaEngine::getInstance()->pushObject(fighter, type);
+  lua_setglobal(L, "again");
+  ASSERT_EQ(luaL_dostring(L, "checkEquals(again:getId(), 7) again = nil"), 0) << lua_tostring(L, -1);
+  fighter->release();
+  EXPECT_FALSE(engine::Ref::isAlive(fighter, id)) << "the last holder frees it";
+}
+
 TEST_F(FighterBindingTest, AFighterValueCollectedWhileNativeCodeHoldsItLeavesItAlive) {
-  m_fighter->retain();  // a holder of the native side
-  lua("f = nil collectgarbage() collectgarbage()");
-  EXPECT_EQ(m_fighter->retainCount(), 2u);
-  setGlobal("f", m_fighter, "zef::Living");
-  lua("checkEquals(f:getId(), 7)");
-  m_fighter->release();
+  collectWhileHeld<zef::NetPlayer>(L, "zef.NetPlayer", "zef::NetPlayer");
+  collectWhileHeld<zef::AIPlayer>(L, "zef.AIPlayer", "zef::AIPlayer");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // outlived by.
 
 #include "BindingTestSupport.h"
+#include "FreeRecorder.h"
 
 #include <list>
 
@@ -223,19 +224,67 @@ TEST_F(MessageBindingTest, TheOpenerOfARequireRegistersTheModule) {
   lua_close(fresh);
 }
 
+// Every collected class of the battle module: a value made by the call form or new_local is
+// freed by its collector exactly once; one made by new or create and deleted is freed by the
+// delete and not again by a collection.
 TEST_F(MessageBindingTest, CollectorsOfEveryCollectedClassFreeOnce) {
-  lua(R"lua(
-    for i = 1, 50 do
-      local values = {zef.Rectangle(1, 2, 3, 4), zef.logic.event.MoveEvent(), MessageCenter(),
-        PVEGame(), PVPGame(), zef.logic.TimeActionMessage(nil), NPCTimeWaitMessage(),
-        zef.Rectangle:new_local(), zef.logic.event.MoveEvent:new_local()}
-      local token = TokenMessage:create() token:delete()
-      local info = UpdatePlayerInfoMessage:create() info:delete()
-      local center = MessageCenter:new() center:delete()
-      local event = zef.logic.event.MoveEvent:new() event:setScriptHander(function() end) event:delete()
-    end
-    collectgarbage() collectgarbage()
-  )lua");
+  struct Case {
+    const char* make;
+    bool deleted;  // delete called on each value before the collection
+  };
+  const Case cases[] = {
+      {"zef.Rectangle(1, 2, 3, 4)", false},
+      {"zef.Rectangle:new_local()", false},
+      {"zef.logic.event.MoveEvent()", false},
+      {"zef.logic.event.MoveEvent:new_local()", false},
+      {"zef.Prop(zef.Prop.Prop_Fly, 3, 2)", false},
+      {"zef.NetPlayer()", false},
+      {"zef.AIPlayer()", false},
+      {"zef.BombInfo(4)", false},
+      {"zef.logic.NPCBomb()", false},
+      {"zef.logic.Blowfly()", false},
+      {"zef.logic.ai.AutoAim()", false},
+      {"MessageCenter()", false},
+      {"zef.logic.TimeActionMessage(nil)", false},
+      {"PVEGame()", false},
+      {"PVPGame()", false},
+      {"NPCTimeWaitMessage()", false},
+      {"Attack()", false},
+      {"RomoteAttack()", false},
+      {"ShortAttack()", false},
+      {"Move()", false},
+      {"TokenMessage:create()", true},
+      {"UpdatePlayerInfoMessage:create()", true},
+      {"MessageCenter:new()", true},
+      {"zef.logic.event.MoveEvent:new()", true},
+      {"zef.logic.event.MoveEvent:new_local()", true},
+      {"zef.logic.TimeActionMessage:new_local(nil)", true},
+      {"zef.logic.TimeActionMessage:new(nil)", true},
+  };
+  const int handlersBefore = liveHandlerCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.make) + (c.deleted ? ", deleted" : ", collected"));
+    lua(std::string("values = {} for i = 1, 50 do values[i] = ") + c.make + " end");
+    lua("for _, v in ipairs(values) do if v.setScriptHander then v:setScriptHander(function() end) end end");
+    std::vector<const void*> objects;
+    lua_getglobal(L, "values");
+    for (int i = 1; i <= 50; ++i) {
+      lua_rawgeti(L, -1, i);
+      objects.push_back(tolua_tousertype(L, -1, nullptr));
+      lua_pop(L, 1);
+      ASSERT_NE(objects.back(), nullptr);
+    }
+    lua_pop(L, 1);
+    FreeRecorder::start();
+    if (c.deleted) lua("for _, v in ipairs(values) do v:delete() end");
+    lua("values = nil collectgarbage() collectgarbage()");
+    FreeRecorder::stop();
+    ASSERT_TRUE(FreeRecorder::complete());
+    int freedOnce = 0;
+    for (const void* object : objects) freedOnce += FreeRecorder::freesOf(object) == 1 ? 1 : 0;
+    EXPECT_EQ(freedOnce, 50);
+  }
+  EXPECT_EQ(liveHandlerCount(), handlersBefore) << "the move events' handlers go with them";
 }
 
 }  // namespace
