@@ -353,6 +353,36 @@ TEST_F(LocalPush, ASingletonDestroyedByItsOwnRebuildSchedulesNothing) {
   EXPECT_THAT(android_side::calls(), ElementsAre("cancleAllAlarmServices"));
 }
 
+// The rebuild's script deletes the helper that runs it: the shared one through delete, a
+// script's own one, and either inside a nested rebuild of the same helper.
+TEST_F(LocalPush, AHelperDeletedByItsOwnRebuildSchedulesNothing) {
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  engine::openEngineBindings(L);
+  tolua_Velmor_open(L);
+  lua_settop(L, 0);
+  struct Case {
+    const char* helper;
+    const char* rebuild;
+  } cases[] = {
+      {"Kestro.LocalPushHelper:getInstance()", "function() helper:delete() end"},
+      {"Kestro.LocalPushHelper:new()", "function() helper:delete() end"},
+      {"Kestro.LocalPushHelper:new()",
+       "function() depth = depth + 1 if depth == 1 then helper:start() else helper:delete() end end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.helper) + " " + c.rebuild);
+    android_side::reset();
+    runLua(std::string("depth = 0 helper = ") + c.helper +
+           " helper:addItem(1, 'a', 'b', 40000)"
+           " __CPPCALL__addAllLocalPushNotifications = " + c.rebuild +
+           " helper:start()");
+    EXPECT_THAT(android_side::calls(), IsEmpty());
+  }
+  runLua("__CPPCALL__addAllLocalPushNotifications = nil helper = nil");
+  Kestro::LocalPushHelper::getInstance()->start();
+  EXPECT_THAT(android_side::calls(), ElementsAre("cancleAllAlarmServices"));
+}
+
 TEST_F(LocalPush, ScriptItemsTakeTheDefaultsAndTruncatedNumbers) {
   lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
   engine::openEngineBindings(L);
