@@ -3,6 +3,7 @@
 #include "Classes/Logic/Game/AbstractGame.h"
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/Map/MoveEvent.h"
+#include "Classes/Logic/Message/MessageCenter.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
@@ -103,6 +104,16 @@ void toluaDelete(lua_State* L, zef::logic::TimeActionMessage* recorder) {
   }
   toluaForget(L, recorder);
   delete recorder;
+}
+
+void toluaDelete(lua_State* L, zef::logic::MessageCenter* center) {
+  if (center == nullptr) return;
+  if (zef::AbstractGame::isGameMessageCenter(center)) {
+    log("MessageCenter: the center of a game is not deleted while the game lives");
+    return;
+  }
+  toluaForget(L, center);
+  toluaReleaseScriptClaim(center);
 }
 
 }  // namespace engine

@@ -175,8 +175,8 @@ TEST_F(MessageBindingTest, AGameValueCollectedWhileNativeCodeRetainsTheGame) {
 }
 
 // A fighter's channel is natively the game's after a walk: its value, cast to the recorder,
-// reaches the same object as the game's own value; either channel, and a script's recorder
-// while a fighter reports to it, survives delete.
+// reaches the same object as the game's own value; either channel, a script's recorder while a
+// fighter reports to it, and a game's message center survive delete.
 TEST_F(MessageBindingTest, AChannelInUseSurvivesDeleteHoweverTheScriptReachedIt) {
   auto* center = zef::logic::MessageCenter::create();
   setGlobal("center", center, "MessageCenter");
@@ -210,6 +210,22 @@ TEST_F(MessageBindingTest, AChannelInUseSurvivesDeleteHoweverTheScriptReachedIt)
     checkError(function() own:getFrameId() end, "invalid 'self' in function ")
   )lua");
   fighter->release();
+  // the center a live game delivers to, also when only its channels still do
+  lua(R"lua(
+    for _, rebind in ipairs({false, true}) do
+      local own = MessageCenter:new()
+      local other = PVPGame()
+      other:setMessageCenter(own)
+      other:initGame(nil)
+      if rebind then other:setMessageCenter(nil) end
+      own:delete()
+      other:getAction():die(4)                -- delivered through the center
+      own:setGame(nil)                        -- still there
+      other = nil collectgarbage() collectgarbage()
+      own:delete()
+      checkError(function() own:setGame(nil) end, "invalid 'self' in function ")
+    end
+  )lua");
   releaseSentMessages();
 }
 

@@ -11,40 +11,59 @@
 namespace zef {
 namespace {
 
-// The channels of the live games (any thread). Never destroyed: games may still go during the
-// process' exit.
-struct GameChannels {
+// The live games (any thread). Never destroyed: games may still go during the process' exit.
+struct LiveGames {
   std::mutex mutex;
-  std::unordered_set<const logic::IAction*> channels;
+  std::unordered_set<const AbstractGame*> games;
 };
-GameChannels& gameChannels() {
-  static GameChannels* channels = new GameChannels();
-  return *channels;
-}
-
-void setGameChannel(const logic::IAction* channel, bool live) {
-  if (channel == nullptr) return;
-  GameChannels& all = gameChannels();
-  std::lock_guard<std::mutex> lock(all.mutex);
-  if (live) {
-    all.channels.insert(channel);
-  } else {
-    all.channels.erase(channel);
-  }
+LiveGames& liveGames() {
+  static LiveGames* games = new LiveGames();
+  return *games;
 }
 
 }  // namespace
 
-AbstractGame::AbstractGame() = default;
+AbstractGame::AbstractGame() {
+  LiveGames& live = liveGames();
+  std::lock_guard<std::mutex> lock(live.mutex);
+  live.games.insert(this);
+}
 
 AbstractGame::~AbstractGame() {
-  setGameChannel(m_actionMessage, false);
-  setGameChannel(m_timeActionMessage, false);
+  {
+    LiveGames& live = liveGames();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    live.games.erase(this);
+  }
   delete m_actionMessage;
   m_actionMessage = nullptr;
   delete m_timeActionMessage;
   m_timeActionMessage = nullptr;
   ENGINE_SAFE_RELEASE_NULL(m_ownLiving);
+}
+
+bool AbstractGame::isGameChannel(const logic::IAction* channel) {
+  if (channel == nullptr) return false;
+  LiveGames& live = liveGames();
+  std::lock_guard<std::mutex> lock(live.mutex);
+  for (const AbstractGame* game : live.games) {
+    if (channel == game->m_actionMessage || channel == game->m_timeActionMessage) return true;
+  }
+  return false;
+}
+
+bool AbstractGame::isGameMessageCenter(const logic::MessageCenter* center) {
+  if (center == nullptr) return false;
+  LiveGames& live = liveGames();
+  std::lock_guard<std::mutex> lock(live.mutex);
+  for (const AbstractGame* game : live.games) {
+    if (center == game->m_messageCenter ||
+        (game->m_actionMessage != nullptr && center == game->m_actionMessage->getMessageCenter()) ||
+        (game->m_timeActionMessage != nullptr && center == game->m_timeActionMessage->getMessageCenter())) {
+      return true;
+    }
+  }
+  return false;
 }
 
 logic::IAction* AbstractGame::getAction() const {
@@ -68,16 +87,7 @@ bool AbstractGame::initChannels() {
   }
   m_actionMessage = new logic::ActionMessage(m_messageCenter);
   m_timeActionMessage = new logic::TimeActionMessage(m_messageCenter);
-  setGameChannel(m_actionMessage, true);
-  setGameChannel(m_timeActionMessage, true);
   return true;
-}
-
-bool AbstractGame::isGameChannel(const logic::IAction* channel) {
-  if (channel == nullptr) return false;
-  GameChannels& all = gameChannels();
-  std::lock_guard<std::mutex> lock(all.mutex);
-  return all.channels.count(channel) != 0;
 }
 
 void AbstractGame::holdOwnLiving(Living* living) {
