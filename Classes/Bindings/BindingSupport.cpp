@@ -3,7 +3,6 @@
 #include "Classes/Logic/Game/AbstractGame.h"
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/Map/MoveEvent.h"
-#include "Classes/Logic/Message/MessageCenter.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
@@ -91,9 +90,12 @@ void toluaDelete(lua_State* L, zef::logic::event::MoveEvent* event) {
 
 void toluaDelete(lua_State* L, zef::logic::TimeActionMessage* recorder) {
   if (recorder == nullptr) return;
-  // known by the object itself, whatever value the script reached it through (a game's
-  // getTimeAction, a fighter's getAction, a cast)
-  const zef::logic::IAction* channel = recorder;
+  // Known by the object itself, whatever value the script reached it through (a game's
+  // getTimeAction, a fighter's getAction, a cast). The address is compared as it is, without a
+  // conversion: a cast value may be the immediate sender, and the interface is the recorder's
+  // first base, at its address.
+  const auto* channel =
+      reinterpret_cast<const zef::logic::IAction*>(static_cast<const void*>(recorder));
   if (zef::AbstractGame::isGameChannel(channel)) {
     log("TimeActionMessage: a game's recorder is not deleted on its own");
     return;
@@ -104,16 +106,6 @@ void toluaDelete(lua_State* L, zef::logic::TimeActionMessage* recorder) {
   }
   toluaForget(L, recorder);
   delete recorder;
-}
-
-void toluaDelete(lua_State* L, zef::logic::MessageCenter* center) {
-  if (center == nullptr) return;
-  if (zef::AbstractGame::isGameMessageCenter(center)) {
-    log("MessageCenter: the center of a game is not deleted while the game lives");
-    return;
-  }
-  toluaForget(L, center);
-  toluaReleaseScriptClaim(center);
 }
 
 }  // namespace engine

@@ -18,7 +18,6 @@
 
 namespace zef {
 namespace logic {
-class MessageCenter;
 class TimeActionMessage;
 namespace event {
 class MoveEvent;
@@ -36,9 +35,6 @@ void toluaDelete(lua_State* L, zef::logic::event::MoveEvent* event);
 // with a log, however the script reached it (a cast of any interface value included); one the
 // script made and nothing uses goes.
 void toluaDelete(lua_State* L, zef::logic::TimeActionMessage* recorder);
-// delete of a message center: one a live game or its channels deliver to keeps the script's
-// claim, with a log; any other loses it as every engine object does.
-void toluaDelete(lua_State* L, zef::logic::MessageCenter* center);
 
 }  // namespace engine
 

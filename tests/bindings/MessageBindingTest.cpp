@@ -175,8 +175,8 @@ TEST_F(MessageBindingTest, AGameValueCollectedWhileNativeCodeRetainsTheGame) {
 }
 
 // A fighter's channel is natively the game's after a walk: its value, cast to the recorder,
-// reaches the same object as the game's own value; either channel, a script's recorder while a
-// fighter reports to it, and a game's message center survive delete.
+// reaches the same object as the game's own value; either channel, and a script's recorder
+// while a fighter reports to it, survive delete.
 TEST_F(MessageBindingTest, AChannelInUseSurvivesDeleteHoweverTheScriptReachedIt) {
   auto* center = zef::logic::MessageCenter::create();
   setGlobal("center", center, "MessageCenter");
@@ -189,14 +189,19 @@ TEST_F(MessageBindingTest, AChannelInUseSurvivesDeleteHoweverTheScriptReachedIt)
     SCOPED_TRACE(recording ? "the recorder" : "the immediate sender");
     if (recording) game->timeActionStart(); else game->timeActionOver();
     fighter->setAction(game->getAction());  // as a walk does, out of the scripts' sight
-    lua(R"lua(
-      local channel = tolua.cast(p:getAction(), "zef::logic::TimeActionMessage")
+    // a cast of the immediate sender is the script's mistake: its value takes no recorder call
+    lua(std::string("recording = ") + (recording ? "true" : "false") + R"lua(
+      channel = tolua.cast(p:getAction(), "zef::logic::TimeActionMessage")
       channel:delete()
-      channel:setFrameId(3)                 -- still the game's channel
-      checkEquals(channel:getFrameId(), 3)
+      if recording then                     -- still the game's recorder
+        channel:setFrameId(3)
+        checkEquals(channel:getFrameId(), 3)
+      end
       tolua.cast(game:getAction(), "zef::logic::TimeActionMessage"):delete()
-      game:getAction():die(4)
     )lua");
+    EXPECT_NE(global<void>("channel"), nullptr) << "the value is not emptied";
+    game->getAction()->die(4);
+    fighter->getAction()->die(4);
     EXPECT_EQ(fighter->getAction(), game->getAction());
   }
   game->getTimeAction()->die(4);  // the game's next report
@@ -210,23 +215,9 @@ TEST_F(MessageBindingTest, AChannelInUseSurvivesDeleteHoweverTheScriptReachedIt)
     checkError(function() own:getFrameId() end, "invalid 'self' in function ")
   )lua");
   fighter->release();
-  // the center a live game delivers to, also when only its channels still do
-  lua(R"lua(
-    for _, rebind in ipairs({false, true}) do
-      local own = MessageCenter:new()
-      local other = PVPGame()
-      other:setMessageCenter(own)
-      other:initGame(nil)
-      if rebind then other:setMessageCenter(nil) end
-      own:delete()
-      other:getAction():die(4)                -- delivered through the center
-      own:setGame(nil)                        -- still there
-      other = nil collectgarbage() collectgarbage()
-      own:delete()
-      checkError(function() own:setGame(nil) end, "invalid 'self' in function ")
-    end
-  )lua");
   releaseSentMessages();
+  lua("game = nil channel = nil collectgarbage() collectgarbage()");
+  center->release();
 }
 
 TEST_F(MessageBindingTest, TheOpenerOfARequireRegistersTheModule) {

@@ -52,20 +52,6 @@ bool AbstractGame::isGameChannel(const logic::IAction* channel) {
   return false;
 }
 
-bool AbstractGame::isGameMessageCenter(const logic::MessageCenter* center) {
-  if (center == nullptr) return false;
-  LiveGames& live = liveGames();
-  std::lock_guard<std::mutex> lock(live.mutex);
-  for (const AbstractGame* game : live.games) {
-    if (center == game->m_messageCenter ||
-        (game->m_actionMessage != nullptr && center == game->m_actionMessage->getMessageCenter()) ||
-        (game->m_timeActionMessage != nullptr && center == game->m_timeActionMessage->getMessageCenter())) {
-      return true;
-    }
-  }
-  return false;
-}
-
 logic::IAction* AbstractGame::getAction() const {
   if (m_startTimeAction) return m_timeActionMessage;
   return m_actionMessage;
