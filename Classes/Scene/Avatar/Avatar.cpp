@@ -315,6 +315,7 @@ std::string Avatar::getEquipmentName(AvatarType type, const char* name, bool isB
 // ---- Dressing ----
 
 void Avatar::takeOn(int type, int sex, const char* picPath) {
+  if (!hasParts("takeOn")) return;
   if (type == HEAD) m_isHeadOn = true;
   const std::string path = getPath(type, sex, picPath);
   if (path.empty()) return;  // refused (logged)
@@ -350,6 +351,7 @@ void Avatar::takeOn(int type, int sex, const char* picPath) {
 }
 
 void Avatar::takeOn(AvatarObject object) {
+  if (!hasParts("takeOn")) return;
   const AvatarType type = static_cast<AvatarType>(object.type);
   const char* name = object.id.c_str();
   switch (object.type) {
@@ -390,6 +392,7 @@ void Avatar::takeOn(AvatarObject object) {
 }
 
 void Avatar::takeOff(int type) {
+  if (!hasParts("takeOff")) return;
   switch (type) {
     case HALO:
       m_haloSprite->setVisible(false);
@@ -420,6 +423,7 @@ void Avatar::takeOff(int type) {
 }
 
 void Avatar::takeOff() {
+  if (!hasParts("takeOff")) return;
   for (int type : {HEAD, HAIR, CLOTH, SET, GLASS, EFF, FACE, WEAPON, WING}) takeOff(type);
 }
 
@@ -477,8 +481,9 @@ void Avatar::changeHair(bool full) {
 // ---- Forms ----
 
 bool Avatar::hasParts(const char* operation) const {
+  // init makes them in this order; the face comes last
   if (m_haloSprite != nullptr && m_levelSprite != nullptr && m_weaponSprite != nullptr &&
-      m_nameLabel != nullptr && m_titleLabel != nullptr) {
+      m_nameLabel != nullptr && m_titleLabel != nullptr && m_faceSprite != nullptr) {
     return true;
   }
   engine::log("Avatar: %s skipped: the avatar was not initialised", operation);
