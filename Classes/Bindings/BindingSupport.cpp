@@ -1,5 +1,7 @@
 #include "Classes/Bindings/BindingSupport.h"
 
+#include "Classes/Logic/Game/AbstractGame.h"
+#include "Classes/Logic/Living.h"
 #include "Classes/Logic/Map/MoveEvent.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "engine/log/Log.h"
@@ -88,9 +90,18 @@ void toluaDelete(lua_State* L, zef::logic::event::MoveEvent* event) {
 
 void toluaDelete(lua_State* L, zef::logic::TimeActionMessage* recorder) {
   if (recorder == nullptr) return;
-  // the value being deleted is self (delete) or the collected value (collectors)
-  if (lua_gettop(L) >= 1 && toluaIsDependent(L, 1)) {
+  // Known by the object itself, whatever value the script reached it through (a game's
+  // getTimeAction, a fighter's getAction, a cast). The address is compared as it is, without a
+  // conversion: a cast value may be the immediate sender, and the interface is the recorder's
+  // first base, at its address.
+  const auto* channel =
+      reinterpret_cast<const zef::logic::IAction*>(static_cast<const void*>(recorder));
+  if (zef::AbstractGame::isGameChannel(channel)) {
     log("TimeActionMessage: a game's recorder is not deleted on its own");
+    return;
+  }
+  if (zef::Living::isActionInUse(channel)) {
+    log("TimeActionMessage: a recorder that a fighter reports to is not deleted");
     return;
   }
   toluaForget(L, recorder);

@@ -31,8 +31,9 @@ namespace engine {
 // __logic__event__MoveEvent__) belongs to that object and is left alone, with a log; any other
 // goes as with every class.
 void toluaDelete(lua_State* L, zef::logic::event::MoveEvent* event);
-// delete of a recorder: the one a game owns (reached through getTimeAction) is left alone, with
-// a log; one the script made goes.
+// delete of a recorder: one that a live game owns or that a fighter reports to is left alone,
+// with a log, however the script reached it (a cast of any interface value included); one the
+// script made and nothing uses goes.
 void toluaDelete(lua_State* L, zef::logic::TimeActionMessage* recorder);
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "Classes/Logic/Living.h"
 
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 #include "Classes/Logic/Message/PlayerMessages.h"
 #include "Classes/Logic/PhysicsObject/BombObject.h"
@@ -31,6 +33,26 @@ engine::Integer* itemInteger(engine::Dictionary* item, const char* key) {
   return dynamic_cast<engine::Integer*>(item->objectForKey(std::string(key)));
 }
 
+// The channels fighters report to, with the number of fighters on each (any thread). Never
+// destroyed: fighters may still go during the process' exit.
+struct ActionUsers {
+  std::mutex mutex;
+  std::unordered_map<const logic::IAction*, int> count;
+};
+ActionUsers& actionUsers() {
+  static ActionUsers* users = new ActionUsers();
+  return *users;
+}
+
+void countActionUser(const logic::IAction* action, int change) {
+  if (action == nullptr) return;
+  ActionUsers& users = actionUsers();
+  std::lock_guard<std::mutex> lock(users.mutex);
+  int& count = users.count[action];
+  count += change;
+  if (count <= 0) users.count.erase(action);
+}
+
 }  // namespace
 
 Living::Living() : m_energyKey(nextEnergyKey(getID())), m_energyMasked(m_energyKey) {}
@@ -41,6 +63,21 @@ Living::~Living() {
   ENGINE_SAFE_RELEASE_NULL(m_avatarGaryHead);
   ENGINE_SAFE_RELEASE_NULL(m_curRunBomb);
   if (m_moveHandler != 0) engine::LuaEngine::releaseHandler(m_moveHandler);
+  countActionUser(m_action, -1);
+}
+
+void Living::setAction(logic::IAction* action) {
+  if (action == m_action) return;
+  countActionUser(action, 1);
+  countActionUser(m_action, -1);
+  m_action = action;
+}
+
+bool Living::isActionInUse(const logic::IAction* action) {
+  if (action == nullptr) return false;
+  ActionUsers& users = actionUsers();
+  std::lock_guard<std::mutex> lock(users.mutex);
+  return users.count.count(action) != 0;
 }
 
 void Living::setCurRunBomb(BombObject* shell) {

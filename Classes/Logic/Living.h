@@ -217,8 +217,10 @@ class Living : public Physics, public logic::event::MoveEvent {
   // Energy = MaxEnergy.
   void resetEnergy() { setEnergy(getMaxEnergy()); }
   // Where the fighter reports its walks and falls (not owned).
-  void setAction(logic::IAction* action) { m_action = action; }
+  void setAction(logic::IAction* action);
   logic::IAction* getAction() const { return m_action; }
+  // True while some fighter reports to the channel (its delete from the scripts is refused).
+  static bool isActionInUse(const logic::IAction* action);
   // Script function told about each walk; the fighter owns the id.
   void setMoveHandler(int handler);
   int getMoveHandler() const { return m_moveHandler; }

@@ -153,9 +153,32 @@ int tolua_isscripthandler(lua_State* L, int lo, int def, tolua_Error* err) {
   return 0;
 }
 
+namespace {
+
+// True when the glue will refuse the call after its conversions: a member function's self that
+// is nil or a destroyed object's emptied value (the glue's null-self error), or a destroyed
+// object given as another argument (toluaToUsertype's error). Argument 1 of a static function
+// is its class table and passes.
+bool callWillFail(lua_State* L, int handlerIndex) {
+  const int top = lua_gettop(L);
+  if (handlerIndex > 1 && lua_isnil(L, 1)) return true;
+  for (int i = 1; i <= top; ++i) {
+    if (i == handlerIndex || lua_type(L, i) != LUA_TUSERDATA || !lua_getmetatable(L, i)) continue;
+    lua_pop(L, 1);
+    if (*static_cast<void**>(lua_touserdata(L, i)) == nullptr) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The glue converts every argument before its null-self check, so a handler id made here for a
+// call that then fails would have no keeper: such a call registers nothing.
 int tolua_toscripthandler(lua_State* L, int lo, int def) {
   if (lua_gettop(L) < (lo < 0 ? -lo : lo) || !lua_isfunction(L, lo)) return def;
-  return engine::LuaEngine::registerHandler(L, lo);
+  const int index = lo < 0 ? lua_gettop(L) + lo + 1 : lo;
+  if (callWillFail(L, index)) return def;
+  return engine::LuaEngine::registerHandler(L, index);
 }
 
 void tolua_pushscripthandler(lua_State* L, int handler) {

@@ -12,7 +12,8 @@
 // - std::string arguments and results keep embedded zero bytes;
 // - ScriptHandler arguments turn a Lua function into a handler id of the Lua engine; nil is
 //   refused (expected "value") and so is any other non-function (expected "[not function]"),
-//   an absent optional one gives 0; results push the handler's function;
+//   an absent optional one gives 0; results push the handler's function; a call that its glue
+//   will refuse (a nil or destroyed self, a destroyed argument) registers no handler;
 // - ScriptText arguments are checked as strings and never reach native code as null: nil gives
 //   the empty text;
 // - ScriptBytes arguments are the bytes of a Lua string in place (no copy, zero bytes kept); as

@@ -6,7 +6,6 @@ namespace engine {
 namespace {
 
 char g_dependentsKey;  // owner script id -> {value userdata (weak) = inner pointer}
-char g_dependentValuesKey;  // value userdata (weak) -> true
 
 // Leaves the registry table under key on the stack, made (with the weak mode) when missing.
 void pushTable(lua_State* L, char* key, const char* mode) {
@@ -76,11 +75,6 @@ void toluaAddDependent(lua_State* L, int ownerScriptId, void* inner, int valueIn
   int top = lua_gettop(L);
   int value = valueIndex < 0 ? top + valueIndex + 1 : valueIndex;
   if (lua_type(L, value) != LUA_TUSERDATA) return;
-  pushTable(L, &g_dependentValuesKey, "k");
-  lua_pushvalue(L, value);
-  lua_pushboolean(L, 1);
-  lua_rawset(L, -3);
-  lua_pop(L, 1);
   pushTable(L, &g_dependentsKey, nullptr);
   lua_rawgeti(L, -1, ownerScriptId);
   if (!lua_istable(L, -1)) {
@@ -126,22 +120,6 @@ void toluaEmptyDependents(lua_State* L, int ownerScriptId) {
   lua_pushnil(L);
   lua_rawseti(L, all, ownerScriptId);
   lua_settop(L, top);
-}
-
-bool toluaIsDependent(lua_State* L, int valueIndex) {
-  int top = lua_gettop(L);
-  int value = valueIndex < 0 ? top + valueIndex + 1 : valueIndex;
-  if (lua_type(L, value) != LUA_TUSERDATA) return false;
-  lua_pushlightuserdata(L, &g_dependentValuesKey);
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  bool dependent = false;
-  if (lua_istable(L, -1)) {
-    lua_pushvalue(L, value);
-    lua_rawget(L, -2);
-    dependent = lua_toboolean(L, -1) != 0;
-  }
-  lua_settop(L, top);
-  return dependent;
 }
 
 }  // namespace engine

@@ -26,7 +26,5 @@ void toluaDropCollectorClaim(lua_State* L, void* object);
 // when the owner with that script id is destroyed. The record does not keep the value alive.
 void toluaAddDependent(lua_State* L, int ownerScriptId, void* inner, int valueIndex);
 void toluaEmptyDependents(lua_State* L, int ownerScriptId);
-// True when the value at valueIndex was recorded as pointing into another object.
-bool toluaIsDependent(lua_State* L, int valueIndex);
 
 }  // namespace engine

@@ -194,6 +194,43 @@ TEST_F(Keypad, MenuKeyCallsItsHandlerAndNeverEndsTheGame) {
   EXPECT_FALSE(engine::KeyDispatcher::getInstance()->hasDelegate(keypad));
 }
 
+// A key handler that replaces itself and unregisters the keypad while it runs: the running
+// function finishes, the replaced one is gone, the next key reaches the new one once it is
+// registered again.
+TEST_F(Keypad, AHandlerThatReplacesItselfAndUnregistersTheKeypad) {
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  engine::openEngineBindings(L);
+  tolua_Velmor_open(L);
+  lua_settop(L, 0);
+  CGameKeypad* keypad = CGameKeypad::getInstance();
+  keypad->registerWithKeypadDispatcher();
+  runLua(R"lua(
+    calls = {}
+    local pad = CGameKeypad:getInstance()
+    pad:setKeyBackScriptHandler(function()
+      pad:setKeyBackScriptHandler(function() calls[#calls + 1] = "second" return 0 end)
+      pad:unregisterWithKeypadDispatcher()
+      collectgarbage() collectgarbage()
+      calls[#calls + 1] = "first"
+      return 0
+    end)
+  )lua");
+  engine::KeyDispatcher::getInstance()->dispatchKey(engine::KeyCode::Back);
+  EXPECT_FALSE(engine::KeyDispatcher::getInstance()->hasDelegate(keypad));
+  keypad->registerWithKeypadDispatcher();
+  engine::KeyDispatcher::getInstance()->dispatchKey(engine::KeyCode::Back);
+  lua_getglobal(L, "calls");
+  ASSERT_EQ(lua_objlen(L, -1), 2u);
+  lua_rawgeti(L, -1, 1);
+  lua_rawgeti(L, -2, 2);
+  EXPECT_STREQ(lua_tostring(L, -2), "first");
+  EXPECT_STREQ(lua_tostring(L, -1), "second");
+  lua_settop(L, 0);
+  EXPECT_THAT(android_side::calls(), IsEmpty());
+  keypad->setKeyBackScriptHandler(0);
+  keypad->unregisterWithKeypadDispatcher();
+}
+
 // ---- local notifications ----------------------------------------------------------------
 
 class LocalPush : public AndroidBridges {
@@ -349,6 +386,36 @@ TEST_F(LocalPush, ASingletonDestroyedByItsOwnRebuildSchedulesNothing) {
   EXPECT_THAT(android_side::calls(), IsEmpty());
   // The next use gets a fresh helper that rebuilds as usual.
   runLua("__CPPCALL__addAllLocalPushNotifications = nil; destroyPushHelper = nil");
+  Kestro::LocalPushHelper::getInstance()->start();
+  EXPECT_THAT(android_side::calls(), ElementsAre("cancleAllAlarmServices"));
+}
+
+// The rebuild's script deletes the helper that runs it: the shared one through delete, a
+// script's own one, and either inside a nested rebuild of the same helper.
+TEST_F(LocalPush, AHelperDeletedByItsOwnRebuildSchedulesNothing) {
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  engine::openEngineBindings(L);
+  tolua_Velmor_open(L);
+  lua_settop(L, 0);
+  struct Case {
+    const char* helper;
+    const char* rebuild;
+  } cases[] = {
+      {"Kestro.LocalPushHelper:getInstance()", "function() helper:delete() end"},
+      {"Kestro.LocalPushHelper:new()", "function() helper:delete() end"},
+      {"Kestro.LocalPushHelper:new()",
+       "function() depth = depth + 1 if depth == 1 then helper:start() else helper:delete() end end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.helper) + " " + c.rebuild);
+    android_side::reset();
+    runLua(std::string("depth = 0 helper = ") + c.helper +
+           " helper:addItem(1, 'a', 'b', 40000)"
+           " __CPPCALL__addAllLocalPushNotifications = " + c.rebuild +
+           " helper:start()");
+    EXPECT_THAT(android_side::calls(), IsEmpty());
+  }
+  runLua("__CPPCALL__addAllLocalPushNotifications = nil helper = nil");
   Kestro::LocalPushHelper::getInstance()->start();
   EXPECT_THAT(android_side::calls(), ElementsAre("cancleAllAlarmServices"));
 }

@@ -3,6 +3,8 @@
 
 #include "BindingTestSupport.h"
 
+#include "Classes/Logic/AI/AIPlayer.h"
+#include "Classes/Logic/Player/NetPlayer.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
 
@@ -212,13 +214,77 @@ TEST_F(FighterBindingTest, MoveHandlersAreOwnedAndStormsDoNotGrowTheTable) {
   EXPECT_EQ(liveHandlerCount(), before);  // both go with the fighter
 }
 
+// A handler-setting call that fails (a nil or destroyed self, a destroyed argument) keeps no
+// function: the glue converts the function before its self check.
+TEST_F(FighterBindingTest, FailedHandlerSettingCallsRegisterNothing) {
+  auto* gone = new RecordingFighter(8, 0.0f, 0.0f);
+  setGlobal("gone", gone, "zef::Living");
+  gone->release();  // its value is emptied
+  const int before = liveHandlerCount();
+  lua(R"lua(
+    local fn = function() end
+    local deletedEvent = zef.logic.event.MoveEvent:new() deletedEvent:delete()
+    local deletedAnimation = NirvanaAnimation:new() deletedAnimation:delete()
+    local cases = {
+      {zef.Living.setMoveHandler, nil},
+      {zef.Living.setMoveHandler, gone},
+      {zef.logic.event.MoveEvent.setScriptHander, nil},
+      {zef.logic.event.MoveEvent.setScriptHander, deletedEvent},
+      {NirvanaAnimation.setScriptHandle, nil},
+      {NirvanaAnimation.setScriptHandle, deletedAnimation},
+      {CGameKeypad.setKeyBackScriptHandler, nil},
+      {CGameKeypad.setKeyMenuScriptHandler, nil},
+      {XClient.registerScriptHandler, nil},
+      {TableViewDelegate.setScriptHandler, nil},
+      {TableViewDataSource.setScriptHandler, nil},
+      {EditBoxDelegate.setScriptHandler, nil},
+      {HelperMenu.setTouchScriptHandler, nil},
+      {HelperMenu.setEventScriptHandler, nil},
+      {XHttpRequest.setResponseCallback, nil},
+    }
+    for n, case in ipairs(cases) do
+      for i = 1, 100 do
+        local ok = pcall(case[1], case[2], fn)
+        check(not ok, "case " .. n .. " fails")
+      end
+    end
+    for i = 1, 100 do
+      check(not pcall(qv.CQVCurl.curl_get, nil, "http://localhost/", fn), "curl_get fails")
+      check(not pcall(qv.CQVCurl.curl_download, nil, "u", "p", fn, fn), "curl_download fails")
+    end
+  )lua");
+  EXPECT_EQ(liveHandlerCount(), before);
+  lua("f:setMoveHandler(function() end)");  // a call that succeeds still keeps its function
+  EXPECT_EQ(liveHandlerCount(), before + 1);
+}
+
+// The fighter kinds that scripts make and collect: the collection drops the script's claim
+// only, so a fighter that native code retains lives on and its last holder frees it.
+template <class Fighter>
+void collectWhileHeld(lua_State* L, const char* luaClass, const char* type) {
+  SCOPED_TRACE(type);
+  const std::string make = std::string("held = ") + luaClass + "() held:setId(7)";
+  ASSERT_EQ(luaL_dostring(L, make.c_str()), 0) << lua_tostring(L, -1);
+  lua_getglobal(L, "held");
+  engine::Ref* fighter = static_cast<Fighter*>(tolua_tousertype(L, -1, nullptr));
+  lua_pop(L, 1);
+  ASSERT_NE(fighter, nullptr);
+  engine::Ref::watch(fighter);
+  const unsigned int id = fighter->getID();
+  fighter->retain();  // a holder of the native side
+  ASSERT_EQ(luaL_dostring(L, "held = nil collectgarbage() collectgarbage()"), 0);
+  ASSERT_TRUE(engine::Ref::isAlive(fighter, id)) << "collected while retained";
+  EXPECT_EQ(fighter->retainCount(), 1u);
+  engine::LuaEngine::getInstance()->pushObject(fighter, type);
+  lua_setglobal(L, "again");
+  ASSERT_EQ(luaL_dostring(L, "checkEquals(again:getId(), 7) again = nil"), 0) << lua_tostring(L, -1);
+  fighter->release();
+  EXPECT_FALSE(engine::Ref::isAlive(fighter, id)) << "the last holder frees it";
+}
+
 TEST_F(FighterBindingTest, AFighterValueCollectedWhileNativeCodeHoldsItLeavesItAlive) {
-  m_fighter->retain();  // a holder of the native side
-  lua("f = nil collectgarbage() collectgarbage()");
-  EXPECT_EQ(m_fighter->retainCount(), 2u);
-  setGlobal("f", m_fighter, "zef::Living");
-  lua("checkEquals(f:getId(), 7)");
-  m_fighter->release();
+  collectWhileHeld<zef::NetPlayer>(L, "zef.NetPlayer", "zef::NetPlayer");
+  collectWhileHeld<zef::AIPlayer>(L, "zef.AIPlayer", "zef::AIPlayer");
 }
 
 }  // namespace

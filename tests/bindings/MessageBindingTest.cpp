@@ -3,11 +3,13 @@
 // outlived by.
 
 #include "BindingTestSupport.h"
+#include "FreeRecorder.h"
 
 #include <list>
 
 #include "Classes/Logic/Game/PVPGame.h"
 #include "Classes/Logic/Message/MessageCenter.h"
+#include "Classes/Logic/Message/TimeActionMessage.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -172,6 +174,52 @@ TEST_F(MessageBindingTest, AGameValueCollectedWhileNativeCodeRetainsTheGame) {
   )lua");
 }
 
+// A fighter's channel is natively the game's after a walk: its value, cast to the recorder,
+// reaches the same object as the game's own value; either channel, and a script's recorder
+// while a fighter reports to it, survive delete.
+TEST_F(MessageBindingTest, AChannelInUseSurvivesDeleteHoweverTheScriptReachedIt) {
+  auto* center = zef::logic::MessageCenter::create();
+  setGlobal("center", center, "MessageCenter");
+  lua("game = PVPGame() game:setMessageCenter(center) game:initGame(nil)");
+  auto* game = global<zef::PVPGame>("game");
+  ASSERT_NE(game, nullptr);
+  auto* fighter = new RecordingFighter(5, 1.0f, 2.0f);
+  setGlobal("p", fighter, "zef::Living");
+  for (bool recording : {true, false}) {
+    SCOPED_TRACE(recording ? "the recorder" : "the immediate sender");
+    if (recording) game->timeActionStart(); else game->timeActionOver();
+    fighter->setAction(game->getAction());  // as a walk does, out of the scripts' sight
+    // a cast of the immediate sender is the script's mistake: its value takes no recorder call
+    lua(std::string("recording = ") + (recording ? "true" : "false") + R"lua(
+      channel = tolua.cast(p:getAction(), "zef::logic::TimeActionMessage")
+      channel:delete()
+      if recording then                     -- still the game's recorder
+        channel:setFrameId(3)
+        checkEquals(channel:getFrameId(), 3)
+      end
+      tolua.cast(game:getAction(), "zef::logic::TimeActionMessage"):delete()
+    )lua");
+    EXPECT_NE(global<void>("channel"), nullptr) << "the value is not emptied";
+    game->getAction()->die(4);
+    fighter->getAction()->die(4);
+    EXPECT_EQ(fighter->getAction(), game->getAction());
+  }
+  game->getTimeAction()->die(4);  // the game's next report
+  lua(R"lua(
+    own = zef.logic.TimeActionMessage:new(nil)
+    p:setAction(own)
+    own:delete()                            -- the fighter reports to it
+    checkEquals(own:increaseFrameId(), 1)
+    p:setAction(nil)
+    own:delete()
+    checkError(function() own:getFrameId() end, "invalid 'self' in function ")
+  )lua");
+  fighter->release();
+  releaseSentMessages();
+  lua("game = nil channel = nil collectgarbage() collectgarbage()");
+  center->release();
+}
+
 TEST_F(MessageBindingTest, TheOpenerOfARequireRegistersTheModule) {
   lua_State* fresh = luaL_newstate();
   luaL_openlibs(fresh);
@@ -183,19 +231,67 @@ TEST_F(MessageBindingTest, TheOpenerOfARequireRegistersTheModule) {
   lua_close(fresh);
 }
 
+// Every collected class of the battle module: a value made by the call form or new_local is
+// freed by its collector exactly once; one made by new or create and deleted is freed by the
+// delete and not again by a collection.
 TEST_F(MessageBindingTest, CollectorsOfEveryCollectedClassFreeOnce) {
-  lua(R"lua(
-    for i = 1, 50 do
-      local values = {zef.Rectangle(1, 2, 3, 4), zef.logic.event.MoveEvent(), MessageCenter(),
-        PVEGame(), PVPGame(), zef.logic.TimeActionMessage(nil), NPCTimeWaitMessage(),
-        zef.Rectangle:new_local(), zef.logic.event.MoveEvent:new_local()}
-      local token = TokenMessage:create() token:delete()
-      local info = UpdatePlayerInfoMessage:create() info:delete()
-      local center = MessageCenter:new() center:delete()
-      local event = zef.logic.event.MoveEvent:new() event:setScriptHander(function() end) event:delete()
-    end
-    collectgarbage() collectgarbage()
-  )lua");
+  struct Case {
+    const char* make;
+    bool deleted;  // delete called on each value before the collection
+  };
+  const Case cases[] = {
+      {"zef.Rectangle(1, 2, 3, 4)", false},
+      {"zef.Rectangle:new_local()", false},
+      {"zef.logic.event.MoveEvent()", false},
+      {"zef.logic.event.MoveEvent:new_local()", false},
+      {"zef.Prop(zef.Prop.Prop_Fly, 3, 2)", false},
+      {"zef.NetPlayer()", false},
+      {"zef.AIPlayer()", false},
+      {"zef.BombInfo(4)", false},
+      {"zef.logic.NPCBomb()", false},
+      {"zef.logic.Blowfly()", false},
+      {"zef.logic.ai.AutoAim()", false},
+      {"MessageCenter()", false},
+      {"zef.logic.TimeActionMessage(nil)", false},
+      {"PVEGame()", false},
+      {"PVPGame()", false},
+      {"NPCTimeWaitMessage()", false},
+      {"Attack()", false},
+      {"RomoteAttack()", false},
+      {"ShortAttack()", false},
+      {"Move()", false},
+      {"TokenMessage:create()", true},
+      {"UpdatePlayerInfoMessage:create()", true},
+      {"MessageCenter:new()", true},
+      {"zef.logic.event.MoveEvent:new()", true},
+      {"zef.logic.event.MoveEvent:new_local()", true},
+      {"zef.logic.TimeActionMessage:new_local(nil)", true},
+      {"zef.logic.TimeActionMessage:new(nil)", true},
+  };
+  const int handlersBefore = liveHandlerCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.make) + (c.deleted ? ", deleted" : ", collected"));
+    lua(std::string("values = {} for i = 1, 50 do values[i] = ") + c.make + " end");
+    lua("for _, v in ipairs(values) do if v.setScriptHander then v:setScriptHander(function() end) end end");
+    std::vector<const void*> objects;
+    lua_getglobal(L, "values");
+    for (int i = 1; i <= 50; ++i) {
+      lua_rawgeti(L, -1, i);
+      objects.push_back(tolua_tousertype(L, -1, nullptr));
+      lua_pop(L, 1);
+      ASSERT_NE(objects.back(), nullptr);
+    }
+    lua_pop(L, 1);
+    FreeRecorder::start();
+    if (c.deleted) lua("for _, v in ipairs(values) do v:delete() end");
+    lua("values = nil collectgarbage() collectgarbage()");
+    FreeRecorder::stop();
+    ASSERT_TRUE(FreeRecorder::complete());
+    int freedOnce = 0;
+    for (const void* object : objects) freedOnce += FreeRecorder::freesOf(object) == 1 ? 1 : 0;
+    EXPECT_EQ(freedOnce, 50);
+  }
+  EXPECT_EQ(liveHandlerCount(), handlersBefore) << "the move events' handlers go with them";
 }
 
 }  // namespace

@@ -210,6 +210,21 @@ do
   checkError(function() getters.picPath(nil) end, "invalid 'self' in accessing variable 'picPath'")
   checkEquals(avatar:getPath(Avatar.HAIR, 1, "hair01"):find("hair01", 1, true) ~= nil, true)
   avatar:setAvatarScale(2)
+  -- never initialised: the form switches, the info setter and dressing log and do nothing
+  testkit.startLogCapture()
+  for _, form in ipairs({"getGameAvatar", "getGameOverAvatar", "getLoadingAvatar", "getBagAvatar",
+                         "getPeopleAvatar"}) do
+    checkEquals(avatar[form](avatar), avatar, form)
+  end
+  avatar:setAvatarInfo(3, "name", "title")
+  avatar:takeOn(Avatar.SET, 1, "set01")
+  avatar:takeOff(Avatar.SET)
+  avatar:takeOff(Avatar.HALO)
+  avatar:takeOff()
+  local skipped = testkit.stopLogCapture()
+  checkEquals(#skipped, 10, "each skipped call is logged")
+  checkEquals(skipped[6]:find("setAvatarInfo", 1, true) ~= nil, true)
+  checkEquals(skipped[10]:find("takeOff", 1, true) ~= nil, true)
 end
 
 for i = 1, 50 do

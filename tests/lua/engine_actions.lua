@@ -32,6 +32,28 @@ checkError(function() node:getPositionX() end, "invalid 'self' in function 'getP
 frames(2)
 checkEquals(#calledAt, 1, "called once")
 
+-- a call-back that stops the sequence it runs in and starts a new one of its kind on the node:
+-- each runs once, from the next frame on, until the last stops without a successor
+local restarter = engine.Node:create()
+scene:addChild(restarter)
+local restarts = {}
+local function restart(target)
+  restarts[#restarts + 1] = director:getTotalFrames()
+  target:stopAllActions()
+  if #restarts < 3 then
+    target:runAction(engine.Sequence:createWithTwoActions(engine.CallFunc:create(restart),
+                                                          engine.MoveBy:create(1, point(5, 0))))
+  end
+end
+restarter:runAction(engine.Sequence:createWithTwoActions(engine.CallFunc:create(restart),
+                                                         engine.MoveBy:create(1, point(5, 0))))
+frames(10)
+checkEquals(#restarts, 3)
+checkEquals(restarts[2] - restarts[1], 1)
+checkEquals(restarts[3] - restarts[2], 1)
+checkEquals(restarter:numberOfRunningActions(), 0)
+restarter:removeFromParentAndCleanup(true)
+
 -- every kind from an array; tags, groups, repeats
 local sprite = engine.Node:create()
 scene:addChild(sprite)

@@ -229,32 +229,41 @@ TEST_F(ToluaHookTest, NumbersReachIntegersTruncatedToTheirLow32Bits) {
 }
 
 // A new object at the address of a destroyed one gets a value of its own, and collecting the
-// emptied value of the old one leaves the new one and its value alone.
+// emptied value of the old one, or the new one's value, leaves the new object alone: also when
+// the old value had the collector's claim (a value made by new_local), which goes with the old
+// object.
 TEST_F(ToluaHookTest, ObjectAtTheAddressOfADestroyedOneSurvivesACollection) {
-  const int before = BindingProbe::liveCount();
-  BindingProbe* old = new SlotProbe();
-  m_engine->pushObject(old, "BindingProbe");
-  lua_setglobal(L, "old");
-  run("old.note = 'old peer'");
-  old->release();  // destroyed in C++
-  BindingProbe* fresh = new SlotProbe();
-  ASSERT_EQ(static_cast<void*>(fresh), static_cast<void*>(old)) << "same address";
-  m_engine->pushObject(fresh, "BindingProbe");
-  lua_setglobal(L, "fresh");
-  EXPECT_EQ(run("return rawequal(old, fresh)"), 0);
-  EXPECT_EQ(run("return fresh.note == nil"), 1) << "the old value's fields are not the new one's";
-  run("old = nil");
-  lua_gc(L, LUA_GCCOLLECT, 0);
-  lua_gc(L, LUA_GCCOLLECT, 0);
-  EXPECT_EQ(BindingProbe::liveCount(), before + 1) << "the new object is not deleted";
-  fresh->setTag(5);
-  EXPECT_EQ(run("return fresh:getTag()"), 5);
-  m_engine->pushObject(fresh, "BindingProbe");
-  lua_setglobal(L, "again");
-  EXPECT_EQ(run("return rawequal(again, fresh)"), 1) << "the map still holds the new value";
-  run("fresh = nil again = nil");
-  fresh->release();
-  EXPECT_EQ(BindingProbe::liveCount(), before);
+  for (bool claimed : {false, true}) {
+    SCOPED_TRACE(claimed ? "the old value collected by the script" : "the old value plain");
+    const int before = BindingProbe::liveCount();
+    BindingProbe* old = new SlotProbe();
+    m_engine->pushObject(old, "BindingProbe");
+    if (claimed) tolua_register_gc(L, lua_gettop(L));  // as new_local does
+    lua_setglobal(L, "old");
+    run("old.note = 'old peer'");
+    old->release();  // destroyed in C++
+    BindingProbe* fresh = new SlotProbe();
+    ASSERT_EQ(static_cast<void*>(fresh), static_cast<void*>(old)) << "same address";
+    m_engine->pushObject(fresh, "BindingProbe");
+    lua_setglobal(L, "fresh");
+    EXPECT_EQ(run("return rawequal(old, fresh)"), 0);
+    EXPECT_EQ(run("return fresh.note == nil"), 1) << "the old value's fields are not the new one's";
+    run("old = nil");
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    EXPECT_EQ(BindingProbe::liveCount(), before + 1) << "the new object is not deleted";
+    fresh->setTag(5);
+    EXPECT_EQ(run("return fresh:getTag()"), 5);
+    m_engine->pushObject(fresh, "BindingProbe");
+    lua_setglobal(L, "again");
+    EXPECT_EQ(run("return rawequal(again, fresh)"), 1) << "the map still holds the new value";
+    run("fresh = nil again = nil");
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    EXPECT_EQ(BindingProbe::liveCount(), before + 1) << "the new value's collection keeps it";
+    fresh->release();
+    EXPECT_EQ(BindingProbe::liveCount(), before);
+  }
 }
 
 }  // namespace

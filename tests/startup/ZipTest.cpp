@@ -231,6 +231,38 @@ TEST_F(ZipRun, TwoRequestsFinishInTwoDifferentFrames) {
   receiver->release();
 }
 
+// A progress function that queues another unpack from inside its own "end" call: the running
+// delivery finishes its request, the new one runs on later frames with its own function.
+TEST_F(ZipRun, AProgressFunctionThatQueuesTheNextUnpack) {
+  static decltype(this) s_test = nullptr;
+  s_test = this;
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  lua_pushcfunction(L, [](lua_State*) -> int {
+    ZipUncompress::getInstance()->uncompressTo((s_test->m_dest + "2/").c_str(),
+                                               (kFixtures + "stored.zip").c_str(),
+                                               s_test->handler("second"), "", nullptr);
+    return 0;
+  });
+  lua_setglobal(L, "queueNext");
+  engine::LuaEngine::getInstance()->executeString(
+      "local record = zipRecorder('first')\n"
+      "firstProgress = function(name, ...) record(name, ...) if name == 'end' then queueNext() end end");
+  lua_getglobal(L, "firstProgress");
+  const int first = engine::LuaEngine::getInstance()->registerHandler(-1);
+  lua_pop(L, 1);
+  ZipUncompress::getInstance()->uncompressTo((m_dest + "1/").c_str(), (kFixtures + "empty.zip").c_str(),
+                                             first, "", nullptr);
+  runUntilDone();
+  EXPECT_EQ(calls(), (std::vector<std::string>{"first begin 0", "first end", "second begin 3",
+                                               "second update 1 " + m_dest + "2/a.txt",
+                                               "second update 2 " + m_dest + "2/dir/",
+                                               "second update 3 " + m_dest + "2/dir/b.txt",
+                                               "second end"}));
+  EXPECT_FALSE(engine::LuaEngine::pushFunctionByHandler(L, first)) << "the first function is released";
+  EXPECT_FALSE(engine::LuaEngine::pushFunctionByHandler(L, m_lastHandler)) << "and the second";
+  engine::LuaEngine::getInstance()->executeString("queueNext = nil firstProgress = nil");
+}
+
 // An archive made with the zip command whose version stamp comes first, then a damaged entry:
 // the old stamp of the update folder stays, so the next start unpacks again.
 TEST_F(ZipRun, AFailedUnpackNeverWritesTheVersionStamp) {

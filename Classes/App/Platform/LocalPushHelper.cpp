@@ -54,6 +54,7 @@ LocalPushHelper::LocalPushHelper() = default;
 
 LocalPushHelper::~LocalPushHelper() {
   if (g_instance == this) g_instance = nullptr;  // a script deleted the singleton
+  if (m_destroyedDuringStart != nullptr) *m_destroyedDuringStart = true;
   clearItems();
 }
 
@@ -134,10 +135,17 @@ void LocalPushHelper::start() {
   if (!m_isOpen) return;
   clearItems();
   engine::LuaEngine* lua = engine::LuaEngine::getInstance();
-  const bool singleton = g_instance == this;
+  // The scripts may delete this helper while they run (a nested start keeps the outer flag).
+  bool destroyed = false;
+  bool* const outer = m_destroyedDuringStart;
+  m_destroyedDuringStart = &destroyed;
   if (lua->getLuaState()) lua->executeGlobalFunction("__CPPCALL__addAllLocalPushNotifications");
-  // The script destroyed the singleton while it ran: this object is gone, nothing to schedule.
-  if (singleton && g_instance != this) return;
+  if (destroyed) {
+    // this object is gone, nothing to schedule
+    if (outer != nullptr) *outer = true;
+    return;
+  }
+  m_destroyedDuringStart = outer;
   callStaticVoid("cancleAllAlarmServices");
   for (const auto& entry : m_items) {
     const PushItem* item = entry.second;

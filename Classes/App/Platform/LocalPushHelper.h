@@ -57,6 +57,8 @@ class LocalPushHelper {
   bool checkTime(unsigned int time);
   // Rebuilds the notifications: empties the table, lets the scripts add theirs
   // ("__CPPCALL__addAllLocalPushNotifications"), cancels every alarm and sets one per item.
+  // A helper that the scripts delete while they add (the shared one or any other) schedules
+  // nothing.
   void start();
 
   const std::map<int, PushItem*>& getItems() const { return m_items; }
@@ -70,6 +72,8 @@ class LocalPushHelper {
   unsigned int m_dayStart = 36000;
   unsigned int m_dayEnd = 79200;
   std::map<int, PushItem*> m_items;
+  // While start() calls into the scripts: its flag, set when this helper is destroyed.
+  bool* m_destroyedDuringStart = nullptr;
 };
 
 }  // namespace Kestro

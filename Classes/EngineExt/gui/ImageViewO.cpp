@@ -1,5 +1,6 @@
 #include "Classes/EngineExt/gui/ImageViewO.h"
 
+#include "engine/log/Log.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -11,7 +12,14 @@ namespace gui {
 
 namespace {
 constexpr int kPictureDepth = -1;
+
+// A view made without create (a script's new) has no renderer: what needs one is skipped.
+bool hasRenderer(const engine::Node* renderer, const char* operation) {
+  if (renderer != nullptr) return true;
+  engine::log("ImageViewO: %s skipped: the view was not initialised", operation);
+  return false;
 }
+}  // namespace
 
 ImageViewO* ImageViewO::create() {
   auto* view = new ImageViewO();
@@ -30,7 +38,7 @@ void ImageViewO::initRenderer() {
 }
 
 void ImageViewO::loadTexture(const char* name, TextureResType type) {
-  if (!name || !*name) return;
+  if (!name || !*name || !hasRenderer(m_renderer, "loadTexture")) return;
   m_name = name;
   m_type = type;
   engine::SpriteFrame* frame = nullptr;
@@ -74,6 +82,7 @@ void ImageViewO::setTextureRect(const engine::Rect& rect) {
 }
 
 void ImageViewO::scaleUpdate() {
+  if (m_renderer == nullptr) return;
   if (m_ignoreSize) {
     if (!m_scale9) {
       m_renderer->setScale(1.0f);
@@ -94,7 +103,7 @@ void ImageViewO::scaleUpdate() {
 }
 
 void ImageViewO::setScale9Enabled(bool enabled) {
-  if (enabled == m_scale9) return;
+  if (enabled == m_scale9 || !hasRenderer(m_renderer, "setScale9Enabled")) return;
   m_scale9 = enabled;
   removeChild(m_renderer, true);
   m_renderer = engine::Sprite::create();  // the nine-slice sprite is made by the load
@@ -118,7 +127,7 @@ void ImageViewO::setCapInsets(const engine::Rect& insets) {
 }
 
 void ImageViewO::ignoreContentAdaptWithSize(bool ignore) {
-  if (m_scale9 && ignore) return;
+  if ((m_scale9 && ignore) || !hasRenderer(m_renderer, "ignoreContentAdaptWithSize")) return;
   Widget::ignoreContentAdaptWithSize(ignore);
   m_prevIgnoreSize = ignore;
   scaleUpdate();

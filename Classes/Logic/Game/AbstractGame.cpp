@@ -1,20 +1,55 @@
 #include "Classes/Logic/Game/AbstractGame.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/Message/ActionMessage.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "engine/log/Log.h"
 
 namespace zef {
+namespace {
 
-AbstractGame::AbstractGame() = default;
+// The live games (any thread). Never destroyed: games may still go during the process' exit.
+struct LiveGames {
+  std::mutex mutex;
+  std::unordered_set<const AbstractGame*> games;
+};
+LiveGames& liveGames() {
+  static LiveGames* games = new LiveGames();
+  return *games;
+}
+
+}  // namespace
+
+AbstractGame::AbstractGame() {
+  LiveGames& live = liveGames();
+  std::lock_guard<std::mutex> lock(live.mutex);
+  live.games.insert(this);
+}
 
 AbstractGame::~AbstractGame() {
+  {
+    LiveGames& live = liveGames();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    live.games.erase(this);
+  }
   delete m_actionMessage;
   m_actionMessage = nullptr;
   delete m_timeActionMessage;
   m_timeActionMessage = nullptr;
   ENGINE_SAFE_RELEASE_NULL(m_ownLiving);
+}
+
+bool AbstractGame::isGameChannel(const logic::IAction* channel) {
+  if (channel == nullptr) return false;
+  LiveGames& live = liveGames();
+  std::lock_guard<std::mutex> lock(live.mutex);
+  for (const AbstractGame* game : live.games) {
+    if (channel == game->m_actionMessage || channel == game->m_timeActionMessage) return true;
+  }
+  return false;
 }
 
 logic::IAction* AbstractGame::getAction() const {

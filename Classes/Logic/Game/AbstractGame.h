@@ -34,6 +34,8 @@ class AbstractGame : public engine::Ref {
   // before initGame).
   logic::IAction* getAction() const;
   logic::TimeActionMessage* getTimeAction() const { return m_timeActionMessage; }
+  // True when the channel is one of a live game's two (its delete from the scripts is refused).
+  static bool isGameChannel(const logic::IAction* channel);
   void timeActionStart() { m_startTimeAction = true; }
   void timeActionOver() { m_startTimeAction = false; }
 

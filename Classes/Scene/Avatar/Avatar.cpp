@@ -315,6 +315,7 @@ std::string Avatar::getEquipmentName(AvatarType type, const char* name, bool isB
 // ---- Dressing ----
 
 void Avatar::takeOn(int type, int sex, const char* picPath) {
+  if (!hasParts("takeOn")) return;
   if (type == HEAD) m_isHeadOn = true;
   const std::string path = getPath(type, sex, picPath);
   if (path.empty()) return;  // refused (logged)
@@ -350,6 +351,7 @@ void Avatar::takeOn(int type, int sex, const char* picPath) {
 }
 
 void Avatar::takeOn(AvatarObject object) {
+  if (!hasParts("takeOn")) return;
   const AvatarType type = static_cast<AvatarType>(object.type);
   const char* name = object.id.c_str();
   switch (object.type) {
@@ -390,6 +392,7 @@ void Avatar::takeOn(AvatarObject object) {
 }
 
 void Avatar::takeOff(int type) {
+  if (!hasParts("takeOff")) return;
   switch (type) {
     case HALO:
       m_haloSprite->setVisible(false);
@@ -420,6 +423,7 @@ void Avatar::takeOff(int type) {
 }
 
 void Avatar::takeOff() {
+  if (!hasParts("takeOff")) return;
   for (int type : {HEAD, HAIR, CLOTH, SET, GLASS, EFF, FACE, WEAPON, WING}) takeOff(type);
 }
 
@@ -476,7 +480,18 @@ void Avatar::changeHair(bool full) {
 
 // ---- Forms ----
 
+bool Avatar::hasParts(const char* operation) const {
+  // init makes them in this order; the face comes last
+  if (m_haloSprite != nullptr && m_levelSprite != nullptr && m_weaponSprite != nullptr &&
+      m_nameLabel != nullptr && m_titleLabel != nullptr && m_faceSprite != nullptr) {
+    return true;
+  }
+  engine::log("Avatar: %s skipped: the avatar was not initialised", operation);
+  return false;
+}
+
 Avatar* Avatar::getGameAvatar() {
+  if (!hasParts("getGameAvatar")) return this;
   m_status = STATUS_ATTACK;
   for (engine::Node* ring : m_haloSprite->getChildren()) ring->stopAllActions();
   m_nameLabel->setVisible(false);
@@ -487,6 +502,7 @@ Avatar* Avatar::getGameAvatar() {
 }
 
 Avatar* Avatar::getGameOverAvatar() {
+  if (!hasParts("getGameOverAvatar")) return this;
   m_status = STATUS_WIN;
   m_haloSprite->setVisible(false);
   m_nameLabel->setVisible(false);
@@ -497,6 +513,7 @@ Avatar* Avatar::getGameOverAvatar() {
 }
 
 Avatar* Avatar::getLoadingAvatar() {
+  if (!hasParts("getLoadingAvatar")) return this;
   m_status = STATUS_LOADING;
   m_haloSprite->setVisible(false);
   m_titleLabel->setVisible(false);
@@ -531,6 +548,7 @@ Avatar* Avatar::getLoadingAvatar() {
 }
 
 Avatar* Avatar::getBagAvatar() {
+  if (!hasParts("getBagAvatar")) return this;
   m_levelSprite->setVisible(false);
   m_weaponSprite->setVisible(false);
   m_nameLabel->setVisible(false);
@@ -540,6 +558,7 @@ Avatar* Avatar::getBagAvatar() {
 }
 
 Avatar* Avatar::getPeopleAvatar() {
+  if (!hasParts("getPeopleAvatar")) return this;
   m_titleLabel->setVisible(false);
   m_nameLabel->setVisible(false);
   m_levelSprite->setVisible(false);
@@ -565,6 +584,7 @@ void Avatar::setLoadProcess(int percent) {
 }
 
 void Avatar::setAvatarInfo(int level, const char* name, const char* title) {
+  if (!hasParts("setAvatarInfo")) return;
   setAvatarLevel(level, m_levelSprite);
   m_nameLabel->setString(name ? name : "");
   if (title != nullptr) m_titleLabel->setString(title);

@@ -158,6 +158,9 @@ class Avatar : public engine::Sprite {
   engine::Node* getHeadStencil() const { return m_headStencil; }
 
  private:
+  // True once init made the form's parts; otherwise logs that the operation is skipped (an
+  // avatar a script made with new and never initialised).
+  bool hasParts(const char* operation) const;
   // The part sprite of a category tag (null for none).
   engine::Sprite* part(int type) const;
   // Shows the picture on the sprite, keeping its rectangle; false (logged) when it cannot be
