@@ -212,6 +212,45 @@ do
   avatar:setAvatarScale(2)
 end
 
+-- the two labels and the special-skill animation are nodes to the scripts: each is placed in a
+-- scene, moved, hidden, held and taken out again; and its value is emptied when the engine
+-- frees it (the autorelease pool drains), so a later call raises instead of reaching freed memory
+do
+  local scene = engine.Scene:create()
+  scene:retain()
+  for i, c in ipairs({
+    {"LabelBMFontMultiline", function() return LabelBMFontMultiline:create() end, "getString"},
+    {"RichLabelTTF", function() return RichLabelTTF:create("a", "Arial", 20, engine.Size(100, 40), 0) end,
+     "getString"},
+    {"NirvanaAnimation", function() return NirvanaAnimation:create(1, 1) end, "Play"},
+  }) do
+    local node = c[2]()
+    checkEquals(tolua.type(node), c[1])
+    scene:addChild(node, 2, 40 + i)
+    checkEquals(scene:getChildByTag(40 + i), node, c[1] .. " in the scene")
+    checkEquals(node:getParent(), scene, c[1] .. ": its parent")
+    checkEquals(tolua.type(scene:getChildByTag(40 + i)), c[1], c[1] .. " keeps its type")
+    node:setPosition(12, 34)
+    checkEquals(node:getPositionX(), 12, c[1] .. ": x")
+    checkEquals(node:getPositionY(), 34, c[1] .. ": y")
+    node:setPosition(engine.Point(5, 6))
+    checkEquals(node:getPosition().x, 5, c[1] .. ": the point form")
+    node:setVisible(false)
+    checkEquals(node:isVisible(), false, c[1] .. ": hidden")
+    local count = node:retainCount()
+    node:retain()
+    checkEquals(node:retainCount(), count + 1, c[1] .. ": retained")
+    node:release()
+    node:removeFromParentAndCleanup(true)
+    checkEquals(scene:getChildrenCount(), 0, c[1] .. " taken out")
+    checkEquals(node:getParent(), nil, c[1] .. ": no parent")
+    testkit.drainAutoreleasePool()
+    checkError(function() node:setPosition(1, 2) end, "invalid 'self'", c[1] .. " freed")
+    checkError(function() node[c[3]](node) end, "invalid 'self'", c[1] .. " freed: its own function")
+  end
+  scene:release()
+end
+
 for i = 1, 50 do
   NirvanaAnimation:new():delete()
   NirvanaAnimation()
