@@ -32,6 +32,38 @@ local expected = {
   {86, "Move", "Move", "Behaviour", true, 9, 10, 0},
 }
 
+-- the module's whole class order: the Lua path of each of the 126 places
+local order = {
+  "XClient", "XDevice", "zef.codec.MD5", "CBase64", "HttpClient", "HttpRequest", "HttpResponse",
+  "XHttpRequest", "XHttpResponse", "XHttpClient", "XNetwork", "ThreadBase", "qv.CQVCurl",
+  "zef.logic.MapInfo", "zef.logic.Map", "zef.logic.event.MoveEvent", "zef.Physics", "zef.Living",
+  "zef.BombObject", "zef.Prop", "zef.Player", "zef.NetPlayer", "zef.SimpleBomb", "zef.BombInfo",
+  "Monster", "zef.Rectangle", "zef.AIPlayer", "zef.logic.NPCBomb", "zef.logic.Blowfly",
+  "BaseMessage", "ShowTwoTeamMessage", "UsePropsStatusMessage", "SimpleMessage", "TokenMessage",
+  "MoveMessage", "NpcMoveMessage", "SayMessage", "NPCSayMessage", "NPCTimeWaitMessage",
+  "FallMessage", "ShootMessage", "AddPlayerMessage", "RemovePlayerMessage", "TimeLineMessage",
+  "BombPointMessage", "BombInfoMessage", "PVPGameOverMessage", "PVEGameOverMessage",
+  "AttackedMessage", "NpcAttackedMessage", "UpdatePlayerInfoMessage", "CreateNPC",
+  "BufferMessageAddBlood", "BufferMessageAttackGain", "BufferMessageAttackRoundAdd",
+  "BufferMessageCloaking", "BufferMessageFrozen", "BufferMessageIce", "BufferGuidelineMessage",
+  "RemoveEffectMessage", "CreateNPCMessage", "NPCAnimationMsg", "NPCFallMessage",
+  "UpdateNPCInfoMsg", "UpdateCopyInfo", "CameraMoveInfo", "UpdateBoxInfo", "OpeningAnimation",
+  "NpcTimeLineActivate", "BloodEffect",
+  "MessageCenter", "zef.logic.IAction", "zef.logic.TimeActionMessage", "AbstractGame", "PVEGame",
+  "PVPGame", "zef.logic.ai.AutoAim",
+  "NirvanaAnimation", "GameMap", "ParallaxNode", "AsyncLoadImage", "MapHandle",
+  "Attack", "RomoteAttack", "ShortAttack", "Move",
+  "Avatar", "Avatar.AvatarObject", "ProcessBar", "NPC", "NpcMgr", "AppHelper", "TableViewDelegate",
+  "TableViewDataSource", "Bit", "HelpScrollView", "HelperMenu", "LabelBMFontMultiline",
+  "RichLabelTTF", "TableCell", "BYGraySprite", "EditBoxDelegate", "ZEFTableView", "BubbleText",
+  "DrawNode", "DispenseMenu", "Jigsaw", "UserDefaultExt", "XXTEA", "CGameSoundSystem",
+  "CGameKeypad", "ZipUncompress", "Kestro.PushItem", "Kestro.LocalPushHelper", "uiResUtils",
+  "ZEFScrollView", "MultiLabelTTF", "FileUtilsAndroid", "Kestro.Ext.LabelTTFExt",
+  "Kestro.Ext.FontShadow", "Kestro.Ext.FontStroke", "Kestro.Ext.FontGlow",
+  "Kestro.Ext.FontDefinition", "PackageHelper", "RovanLuaAgent", "RovanCrashReport",
+}
+checkEquals(#order, 126, "the table has every place")
+
 -- the classes in registration order; base type names without a class table of their own
 -- ("zef::logic::GameLogicProtocol", "Behaviour") take no place
 local classes = {}
@@ -40,16 +72,13 @@ for _, entry in ipairs(entries) do
     classes[#classes + 1] = entry
   end
 end
--- the scene classes (places 78-82) are bound with the scene; the behaviours follow whichever are
--- there
-local scene = {NirvanaAnimation = true, GameMap = true, ParallaxNode = true, AsyncLoadImage = true, MapHandle = true}
-local sceneBound = 0
-for _, c in ipairs(classes) do
-  if scene[c.path] then sceneBound = sceneBound + 1 end
+for place, path in ipairs(order) do
+  checkEquals(classes[place] and classes[place].path, path, "the class at place " .. place)
 end
+checkEquals(#classes, #order, "no class beyond the 126 places")
 for _, e in ipairs(expected) do
   local place, path = e[1], e[2]
-  local c = classes[place > 82 and place - 5 + sceneBound or place]
+  local c = classes[place]
   check(c ~= nil and c.path == path, path .. " at place " .. place .. ", found " .. tostring(c and c.path))
   checkEquals(c.type, e[3], path .. ": native type name")
   checkEquals(c.base, e[4], path .. ": base")
