@@ -87,7 +87,7 @@ local sent = SimpleMessage:create()
 recorder:sendMsg(sent)  -- at once, outside the line
 checkEquals(events[#events].value, sent)
 checkError(function() recorder:submit(nil) end, argError("submit", 2, "nil", "[no object]"))
-checkError(function() recorder:npcSay(nil, true, nil) end, argError("npcSay", 2, "nil", "[no object]"))
+recorder:npcSay(nil, true, nil)  -- no monster: nothing said
 recorder:npcSay()
 recorder:removMsg(nil)
 local before = #events

@@ -85,4 +85,8 @@ cases.run({
   {"zef.BombObject:getNeedDetectionPos(nil, P(0, 0), P(9, 0))", error = argError("getNeedDetectionPos", 2, "nil", "value")},
 }, env)
 checkEquals(#b.delivered, delivered, "nothing reached the scripts")
+-- the fighter and the monster are the script's own
+p:release()
+m:release()
+b.fighters = {}
 b:free()

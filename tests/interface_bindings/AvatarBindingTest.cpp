@@ -10,6 +10,7 @@
 #include "Classes/Bindings/tolua_Velmor.h"
 #include "Classes/EngineExt/sprite/GraySprite.h"
 #include "Classes/Logic/Player/Player.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/bindings/EngineBindings.h"
 #include "tests/avatar/AvatarSupport.h"
@@ -141,8 +142,7 @@ TEST_F(AvatarBindings, HeadsAndFighterPicturesComeAsWhatTheyAre) {
       {&zef::Living::setAvatarHead, "getAvatarHead", Avatar::create(Avatar::STATUS_SHOW, false), "Avatar"},
       {&zef::Living::setAvatarLeftTop, "getAvatarLeftTop", engine::Node::create(), "Node"},
   };
-  zef::Player* fighter = zef::Player::create();
-  fighter->retain();
+  zef::Player* fighter = zef::Player::create();  // the caller's own
   engine::LuaEngine::pushObject(L, fighter, "zef::Player");
   lua_setglobal(L, "fighter");
   for (const Case& c : cases) {
@@ -157,6 +157,7 @@ TEST_F(AvatarBindings, HeadsAndFighterPicturesComeAsWhatTheyAre) {
     fighter = nil
   )");
   fighter->release();
+  engine::AutoreleasePool::getInstance()->clear();
 }
 
 }  // namespace

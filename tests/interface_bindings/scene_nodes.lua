@@ -220,8 +220,8 @@ do
   scene:retain()
   for i, c in ipairs({
     {"LabelBMFontMultiline", function() return LabelBMFontMultiline:create() end, "getString"},
-    {"RichLabelTTF", function() return RichLabelTTF:create("a", "Arial", 20, engine.Size(100, 40), 0) end,
-     "getString"},
+    -- (made without rendering: text rendering is the label tests' part)
+    {"RichLabelTTF", function() return RichLabelTTF:new():autorelease() end, "getString"},
     {"NirvanaAnimation", function() return NirvanaAnimation:create(1, 1) end, "Play"},
   }) do
     local node = c[2]()
