@@ -71,6 +71,7 @@ struct ToluaClassRecord {
   bool refAtStart = false;       // ... and its Ref part is at the object's own address, as the
                                  // engine-object push needs (else it is pushed plainly)
   bool (*isInstance)(Ref* object) = nullptr;  // for engine objects with refAtStart
+  bool node = false;             // its native type derives from the engine's node
 };
 
 // Records a class (once per type name and process) and, for an engine object with its Ref part
@@ -97,6 +98,7 @@ void toluaRecordClass(lua_State* L, const char* type) {
     record.refAtStart = static_cast<void*>(static_cast<Ref*>(object)) == static_cast<void*>(object);
     if (record.refAtStart) record.isInstance = &toluaIsInstanceOf<T>;
   }
+  record.node = std::is_convertible_v<T*, Node*>;
   toluaRecordClassInfo(L, record);
 }
 

@@ -1,7 +1,8 @@
 // Every class that the three binding modules register (the engine's, its tables' additions and
-// the game's), walked from the scripts' tables: each is known natively, and each whose native
-// type is an engine object is pushed as one, so that its value is emptied when the object goes,
-// whatever its script base says.
+// the game's), walked from the scripts' tables: each is known natively; each whose native type
+// is an engine object is pushed as one, so that its value is emptied when the object goes,
+// whatever its script base says; and each whose native type is a node answers the node's
+// functions.
 
 #include <gtest/gtest.h>
 
@@ -81,10 +82,36 @@ class ClassRecordTest : public ::testing::Test {
     return nullptr;
   }
 
+  // True when values of type find base's functions (base's metatable is on type's metatable
+  // chain) and pass checks against base (registry.tolua_super).
+  bool inheritsFrom(const std::string& type, const char* base) {
+    if (type == base) return true;
+    const int top = lua_gettop(L);
+    luaL_getmetatable(L, base);
+    const int baseTable = lua_gettop(L);
+    luaL_getmetatable(L, type.c_str());
+    bool found = false;
+    for (int depth = 0; depth < 32 && lua_istable(L, -1) && !found; ++depth) {
+      found = lua_rawequal(L, -1, baseTable) != 0;
+      if (!found && !lua_getmetatable(L, -1)) break;
+    }
+    luaL_getmetatable(L, type.c_str());
+    lua_getfield(L, LUA_REGISTRYINDEX, "tolua_super");
+    lua_pushvalue(L, -2);
+    lua_rawget(L, -2);
+    bool checked = false;
+    if (lua_istable(L, -1)) {
+      lua_getfield(L, -1, base);
+      checked = lua_toboolean(L, -1) != 0;
+    }
+    lua_settop(L, top);
+    return found && checked;
+  }
+
   lua_State* L = nullptr;
 };
 
-TEST_F(ClassRecordTest, EveryEngineObjectClassOfEveryModuleTakesTheEngineObjectPush) {
+TEST_F(ClassRecordTest, EveryRegisteredClassIsPushedAndInheritsAsItsNativeType) {
   const std::vector<std::string> classes = registeredClasses();
   // the three modules, found whole: the engine's node, a table addition, the game's last places
   const std::set<std::string> all(classes.begin(), classes.end());
@@ -129,6 +156,16 @@ TEST_F(ClassRecordTest, EveryEngineObjectClassOfEveryModuleTakesTheEngineObjectP
   for (const char* type : {"zef::Prop", "Point", "Kestro::Ext::FontDefinition", "Bit"}) {
     EXPECT_EQ(objects.count(type), 0u) << type << " is no engine object";
   }
+  // every class whose native type is a node answers the node's functions and the engine
+  // object's, but the two whose script bases are the engine's prefixed names (types without
+  // functions: those answer only their own)
+  std::set<std::string> nodesWithout;
+  for (const std::string& type : classes) {
+    if (!record(type)->node) continue;
+    if (!inheritsFrom(type, "Node") || !inheritsFrom(type, "Ref")) nodesWithout.insert(type);
+  }
+  EXPECT_EQ(nodesWithout, std::set<std::string>({"BubbleText", "Jigsaw"}));
+
   // the one engine object whose Ref part is not its first base keeps the plain push: the
   // engine-object push keeps the object by its Ref part's address
   EXPECT_EQ(notAtStart, std::set<std::string>({"CGameKeypad"}));
