@@ -37,6 +37,8 @@ cases.run({
   {"shell:makeNetDamage(nil)", nil},
   {"zef.logic.Blowfly():startMove(nil, 0, nil)", nil},
   {"zef.logic.Blowfly():startMove(p, 0, nil)", nil},
+  -- the terrain: a walk without a receiver reports to none
+  {"b.map:moveWithMoveEvent(nil, 1, 2, true)", nil},
   -- the aim solver
   {"select('#', aim:clacOneFly(nil, 30, 50, P(0, 0), P(10, 0), 0, true))", 2},
   -- the game
@@ -81,7 +83,6 @@ cases.run({
   {"b.map:fallDown(nil)", error = argError("fallDown", 2, "nil", "value")},
   {"b.map:adjustLivingAngle(nil)", error = argError("adjustLivingAngle", 2, "nil", "value")},
   {"b.map:moveWithAngle(nil)", error = argError("moveWithAngle", 2, "nil", "value")},
-  {"b.map:moveWithMoveEvent(nil, 1, 2, true)", error = argError("moveWithMoveEvent", 2, "nil", "value")},
   {"zef.BombObject:getNeedDetectionPos(nil, P(0, 0), P(9, 0))", error = argError("getNeedDetectionPos", 2, "nil", "value")},
 }, env)
 checkEquals(#b.delivered, delivered, "nothing reached the scripts")

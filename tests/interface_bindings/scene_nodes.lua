@@ -72,8 +72,9 @@ checkEquals(registry, NpcMgr:sharedNpcMgr())
 registry:add(npc)
 checkEquals(registry:getNpcById(7), npc)
 checkEquals(registry:getNpcById(8), nil)
-checkError(function() registry:add(nil) end, "error in function 'add'.")
-checkError(function() registry:remove(nil) end, "error in function 'remove'.")
+registry:add(nil)     -- nil: nothing added or removed
+registry:remove(nil)
+checkEquals(registry:getNpcById(7), npc)
 npc:setNPCMessage(nil)
 npc:onNpcActionComplete("Attack")
 
@@ -172,8 +173,18 @@ do
   parallax:setPosition(7, 8)
   checkEquals(position.x, 7, "read in place")
   checkEquals(back:getPositionX(), 3.5)
-  checkError(function() ParallaxNode:create(nil, front, 1, 1) end, "error in function 'create'.")
-  checkError(function() ParallaxNode:new(back, nil, 1, 1) end, "error in function 'new'.")
+  -- a node given as nil is none: the other one still moves; without the main node the position
+  -- read is the parallax node's own
+  local noScaled = ParallaxNode:create(nil, engine.Node:create(), 1, 1)
+  noScaled:setPosition(3, 4)
+  checkEquals(noScaled:getPosition().x, 3)
+  checkEquals(noScaled:getChildrenCount(), 1)
+  local scaledOnly = engine.Node:create()
+  local noMain = ParallaxNode:new(scaledOnly, nil, 0.5, 1)
+  tolua.takeownership(noMain)
+  noMain:setPosition(10, 20)
+  checkEquals(scaledOnly:getPositionX(), 5)
+  checkEquals(noMain:getPosition().x, 0)
   checkEquals(tolua.type(ParallaxNode:create(engine.Node:create(), engine.Node:create(), 1, 1)), "ParallaxNode")
   tolua.takeownership(parallax)
   parallax = nil
@@ -196,7 +207,8 @@ end
 do
   local animation = NirvanaAnimation:new_local()
   checkEquals(tolua.type(animation), "NirvanaAnimation")
-  checkError(function() animation:setAvatar(nil) end, "error in function 'setAvatar'.")
+  animation:setAvatar(nil)  -- nil: no avatar
+  checkEquals(animation:getChildrenCount(), 0)
   checkError(function() animation:setScriptHandle(nil) end, "error in function 'setScriptHandle'.")
   local avatar = Avatar:new_local()
   checkEquals(tolua.type(avatar), "Avatar")
