@@ -7,7 +7,8 @@
 //   object is `self`) and emptied when that object is destroyed;
 // - delete of the parts that belong to another object leaves them to it;
 // - tolua_notnil pointer parameters, tolua_unsigned fields and FixedText fields (see the hook
-//   file).
+//   file);
+// - the script bases of our own that have no place in the class order (registerScriptBase).
 
 #include <string>
 #include <type_traits>

@@ -12,7 +12,10 @@
 --   setMoveQueue;
 -- - a value that points into another object (an embedded field, a secondary base part, a
 --   reporting interface a game owns) is emptied when that object is destroyed
---   (VELMOR_PUSH_INNER, BindingSupport.h).
+--   (VELMOR_PUSH_INNER, BindingSupport.h);
+-- - a result marked tolua_derived is pushed as the most derived registered class of the object;
+-- - the script bases of our own named by "// script base:" lines of Velmor.pkg are registered
+--   as types with their bases before the first class.
 dofile('../../engine/bindings/tolua_hooks.lua')
 
 _basic['FixedText'] = 'fixedtext'
