@@ -78,7 +78,7 @@ TEST_F(FighterBindingTest, EveryGetterAndSetterPairReachesTheFighter) {
     f.m_bombInfo = nil
     checkEquals(f:takeDamage(10), false)
     checkEquals(f:hurt(f), 100)
-    checkError(function() f:hurt(nil) end, "argument #2 is 'nil'; 'value' expected")
+    checkEquals(f:hurt(nil), 100)            -- no attacker: none
     f:fall()
     f:initLivingData()
     f:reset()

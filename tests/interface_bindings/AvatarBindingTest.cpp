@@ -4,8 +4,14 @@
 
 #include <tolua++.h>
 
+#include <string>
+
 #include "Classes/Bindings/engine_ext/EngineExtBindings.h"
 #include "Classes/Bindings/tolua_Velmor.h"
+#include "Classes/EngineExt/sprite/GraySprite.h"
+#include "Classes/Logic/Player/Player.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/bindings/EngineBindings.h"
 #include "tests/avatar/AvatarSupport.h"
 #include "tests/support/LuaCheckHelpers.h"
@@ -104,6 +110,54 @@ TEST_F(AvatarBindings, TakeOnAndTakeOffInBothForms) {
     checkEquals(worn:getGameAvatar(), worn)
     worn:release()
   )");
+}
+
+// The head portraits and the fighter's three pictures come to the scripts as what they are: a
+// sprite with the sprite's functions, the round head as a clipping node, an avatar as an avatar.
+TEST_F(AvatarBindings, HeadsAndFighterPicturesComeAsWhatTheyAre) {
+  lua(R"(
+    dressed = Avatar:create(Avatar.STATUS_SHOW, false)
+    dressed:retain()
+    local head = dressed:getHead(false)
+    checkEquals(tolua.type(head), "Sprite")
+    head:setFlipX(true)
+    checkEquals(head:isFlipX(), true)
+    checkEquals(tolua.type(head:getTexture()), "Texture2D")
+    local round = dressed:getHead(true)
+    checkEquals(tolua.type(round), "ClippingNode")
+    checkEquals(tolua.type(round:getStencil()), "Node")
+
+    dressed:release()
+  )");
+  // pictures made natively, so that the getters push them first
+  struct Case {
+    void (zef::Living::*set)(engine::Node*);
+    const char* getter;
+    engine::Node* picture;
+    const char* type;
+  } cases[] = {
+      {&zef::Living::setAvatarHead, "getAvatarHead", engine::Sprite::create(), "Sprite"},
+      {&zef::Living::setAvatarGaryHead, "getAvatarGaryHead", GraySprite::create(), "GraySprite"},
+      {&zef::Living::setAvatarLeftTop, "getAvatarLeftTop", engine::ClippingNode::create(), "ClippingNode"},
+      {&zef::Living::setAvatarHead, "getAvatarHead", Avatar::create(Avatar::STATUS_SHOW, false), "Avatar"},
+      {&zef::Living::setAvatarLeftTop, "getAvatarLeftTop", engine::Node::create(), "Node"},
+  };
+  zef::Player* fighter = zef::Player::create();  // the caller's own
+  engine::LuaEngine::pushObject(L, fighter, "zef::Player");
+  lua_setglobal(L, "fighter");
+  for (const Case& c : cases) {
+    (fighter->*c.set)(c.picture);
+    lua((std::string("checkEquals(tolua.type(fighter:") + c.getter + "()), '" + c.type + "')").c_str());
+  }
+  lua(R"(
+    fighter:getAvatarHead():setFlipX(true)
+    checkEquals(fighter:getAvatarHead():isFlipX(), true)
+    fighter:setAvatarHead(nil)
+    checkEquals(fighter:getAvatarHead(), nil)
+    fighter = nil
+  )");
+  fighter->release();
+  engine::AutoreleasePool::getInstance()->clear();
 }
 
 }  // namespace
