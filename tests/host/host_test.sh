@@ -22,7 +22,7 @@ check() {  # check NAME EXPECTED_STATUS PATTERN -- command...
 }
 mkdir -p "$tmp/empty"
 check command-line 0 '(^|[^0-9])2$' -- "$host" --root "$tmp/empty" --writable "$tmp/w" --frames 3 --command-line 'print(1+1)'
-check demo-ends 0 'velmor demo' -- "$host" --root "$demo" --writable "$tmp/w"
+check demo-ends 0 'velmor demo' -- "$host" --root "$demo" --writable "$tmp/w" --command-line 'demo_turns = 5'
 check seconds 0 '' -- "$host" --root "$tmp/empty" --writable "$tmp/w" --seconds 0.5
 check bad-frames 1 'frames' -- "$host" --frames many
 check unknown 1 'unknown option' -- "$host" --no-such-option

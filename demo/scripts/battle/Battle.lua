@@ -317,19 +317,26 @@ function Battle:logTurn(turn, target)
   for _, name in ipairs(turn.deaths) do Output.line("  %s dies", name) end
 end
 
--- The side still standing, or after the last turn the side with the larger share of blood left
--- (0 or 1); equal shares (no turn played, or blood lost alike) are a draw (nil).
+-- The side still standing, or after the last turn the side with the larger share of its blood
+-- left (its living fighters' blood over the whole side's maximum, the dead counted); equal shares
+-- (no turn played, or blood lost alike) are a draw: nil.
 function Battle:winner()
   local standing = {[0] = 0, [1] = 0}
   local blood = {[0] = 0, [1] = 0}
-  for _, f in ipairs(self:living()) do
-    standing[f.team] = standing[f.team] + 1
-    blood[f.team] = blood[f.team] + f.object:getCurrentBlood() / f.object:getMaxBlood()
+  local most = {[0] = 0, [1] = 0}
+  for _, f in ipairs(self.fighters) do
+    most[f.team] = most[f.team] + f.object:getMaxBlood()
+    if not f.dead then
+      standing[f.team] = standing[f.team] + 1
+      blood[f.team] = blood[f.team] + f.object:getCurrentBlood()
+    end
   end
-  if standing[1] == 0 then return 0, "last side standing" end
-  if standing[0] == 0 then return 1, "last side standing" end
-  if blood[1] > blood[0] then return 1, "more blood left" end
-  if blood[0] > blood[1] then return 0, "more blood left" end
+  if standing[1] == 0 and standing[0] > 0 then return 0, "last side standing" end
+  if standing[0] == 0 and standing[1] > 0 then return 1, "last side standing" end
+  -- the shares compared exactly: blood[0] / most[0] against blood[1] / most[1]
+  local left, right = blood[0] * most[1], blood[1] * most[0]
+  if right > left then return 1, "more blood left" end
+  if left > right then return 0, "more blood left" end
   return nil, "equal shares of blood left"
 end
 

@@ -30,6 +30,7 @@ local LIVING_TAG = 200
 local SCREEN_W, SCREEN_H = 960, 640
 local WORLD_W, WORLD_H = 2000, 1000
 local SKY = {110, 170, 230}
+local BEDROCK = 20  -- rows of the bedrock at the bottom of the dead layer
 
 -- Avatars: set to this scale (the avatar draws its parts at 0.55 of it), feet on the fighter's
 -- point (a part picture is 250 x 312, its figure standing on the bottom edge).
@@ -83,7 +84,8 @@ function Stage.open(b)
     director:runWithScene(scene)
   end
   b.layer:init(nil)
-  local dead = engine.Sprite:create("map/dead.png")
+  -- the bedrock: only the picture's opaque bottom rows are drawn
+  local dead = engine.Sprite:create("map/dead.png", engine.Rect(0, WORLD_H - BEDROCK, WORLD_W, BEDROCK))
   if not dead then error("the bedrock picture map/dead.png cannot be loaded") end
   dead:setAnchorPoint(engine.Point(0, 0))
   dead:setPosition(0, 0)
