@@ -527,7 +527,12 @@ int main(int argc, char** argv) {
     if (!writeAvatarItem(root, item.type, item.sex, item.name)) return 1;
   }
   for (int i = 3; i < argc; ++i) {
-    if (!writeMonster(root, argv[i])) return 1;
+    const std::string name = argv[i];
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+      std::fprintf(stderr, "velmor-demodata: '%s' is no monster name\n", argv[i]);
+      return 1;
+    }
+    if (!writeMonster(root, name)) return 1;
   }
   return 0;
 }
