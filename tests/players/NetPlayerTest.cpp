@@ -9,6 +9,7 @@
 #include "PlayerTestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/events/NotificationCenter.h"
+#include "tests/support/LogCapture.h"
 
 using zef::NetPlayer;
 using Msg = zef::logic::message::BaseMessage;
@@ -159,6 +160,18 @@ TEST_F(NetPlayerTest, FallsQueueOrRecord) {
   ASSERT_EQ(m_recorder->getMessage()->m_MessageList.size(), 1u);
   EXPECT_EQ(m_recorder->getMessage()->m_MessageList.front()->m_MessageType, Msg::FALL);
   m_game->timeActionOver();
+
+  // a shooter released before the fall: the fall stands, with a log
+  zef::Player* gone = zef::Player::create();
+  gone->addDamageList(-1, 5, 30, 0, false, 0, 0, 0, 300, 150);
+  shell->setOwner(gone);
+  gone->release();
+  {
+    LogCapture log;
+    m_net->fallDown(240, 101, 0, 2);
+    EXPECT_EQ(m_net->getPoint(), engine::Point(240, 101));
+    EXPECT_TRUE(log.contains("the shooter of shell 0 is gone"));
+  }
   m_net->setCurRunBomb(nullptr);
 }
 

@@ -225,6 +225,20 @@ TEST_F(PlayerTurnsTest, FallsOutOfTheMapAndLandingsFromTheServer) {
   shell->setId(5);
   q->fallDown(320, 110, 0, 2);
   EXPECT_EQ(q->getPoint(), engine::Point(320, 110));
+
+  // the shooter released while its shell is still this fighter's: the next fall lands where it
+  // falls, with a log
+  Player* gone = Player::create();
+  gone->addDamageList(-1, 4, 30, 0, false, 0, 0, 0, 300, 150);
+  shell->setOwner(gone);
+  shell->setId(0);
+  gone->release();
+  {
+    LogCapture log;
+    q->fallDown(330, 120, 0, 2);
+    EXPECT_EQ(q->getPoint(), engine::Point(330, 120));
+    EXPECT_TRUE(log.contains("the shooter of shell 0 is gone; living 4 lands where it fell"));
+  }
   q->setCurRunBomb(nullptr);
 }
 

@@ -323,9 +323,19 @@ bool BombObject::readyToFly(const char* who) const {
   return false;
 }
 
+Living* BombObject::getOwner() const { return m_owner.get(); }
+
+void BombObject::setOwner(Living* owner) { m_owner.reset(owner); }
+
+int BombObject::ownerTeam() const {
+  Living* const owner = getOwner();
+  return owner != nullptr ? owner->getTeamNumber() : 0;
+}
+
 int BombObject::serverStepCount() const {
-  if (!AppHelper::sharedAppHelper()->m_isOnlineGame || m_owner == nullptr) return 0;
-  const Living::DamageList& list = m_owner->getDamageList();
+  Living* const owner = getOwner();
+  if (!AppHelper::sharedAppHelper()->m_isOnlineGame || owner == nullptr) return 0;
+  const Living::DamageList& list = owner->getDamageList();
   if (m_id < 0 || static_cast<size_t>(m_id) >= list.size()) return 0;
   const Living::DamageGroup& group = list[static_cast<size_t>(m_id)];
   if (group.empty()) return 0;

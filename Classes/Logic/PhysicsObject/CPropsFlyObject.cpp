@@ -17,7 +17,7 @@ CPropsFlyObject::~CPropsFlyObject() = default;
 
 void CPropsFlyObject::startMoving() {
   if (!readyToFly("CPropsFlyObject")) return;
-  FlightHold hold{this, m_owner, m_game, m_map};
+  FlightHold hold{this, getOwner(), m_game, m_map};
   m_trail.clear();
   m_isBomb = false;
   m_carries = false;
@@ -140,13 +140,13 @@ void CPropsFlyObject::bomb(engine::Array* fighters) {
     }
   }
   timeline->updateFrame();
-  m_map->setMoveEvent(m_owner);
-  if (m_owner == nullptr) {
+  Living* const owner = getOwner();
+  m_map->setMoveEvent(owner);
+  if (owner == nullptr) {
     engine::log("CPropsFlyObject::bomb: the shell has no owner, nobody is carried");
     return;
   }
-  FlightHold hold{this, m_owner};
-  Living* owner = m_owner;
+  FlightHold hold{this, owner};
   owner->setXY(x, y);
   timeline->livingMove(owner);
   owner->setCurRunBomb(this);

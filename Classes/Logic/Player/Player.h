@@ -156,7 +156,7 @@ class Player : public Living {
   void fireShells(float angle, float force, engine::Dictionary* status);
   // Where the server says this fighter comes to rest after the shell being applied to it: the
   // first record for it in the shell's group of the owner's damage list (the aim solver
-  // follows); no record leaves the position.
+  // follows); no record, or a shooter that is gone (logged), leaves the position.
   void landAtServerPoint();
   // Makes the game's current action this fighter's.
   logic::IAction* takeGameAction();

@@ -160,8 +160,16 @@ void Player::fallDown(int newX, int newY, float angle, int fallCount) {
 
 void Player::landAtServerPoint() {
   BombObject* shell = getCurRunBomb();
-  if (shell == nullptr || shell->getOwner() == nullptr) return;
-  const DamageList& list = shell->getOwner()->getDamageList();
+  if (shell == nullptr) return;
+  Living* const shooter = shell->getOwner();
+  if (shooter == nullptr) {
+    if (shell->ownerGone()) {
+      engine::log("Player::landAtServerPoint: the shooter of shell %d is gone; living %d lands where it fell",
+                  shell->getId(), getId());
+    }
+    return;
+  }
+  const DamageList& list = shooter->getDamageList();
   const int group = shell->getId();
   if (group < 0 || static_cast<size_t>(group) >= list.size()) return;
   for (const DamageRecord& record : list[static_cast<size_t>(group)]) {
