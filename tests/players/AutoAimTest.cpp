@@ -227,6 +227,13 @@ TEST_F(AutoAimTest, AimLineAndGeometry) {
 
   // a muzzle outside the map: 2
   EXPECT_EQ(m_aim->clacRoute(50, 45, {-200, 101}, {600, 115}, true, false), 2);
+  // a power whose step is longer than the map's diagonal: out of the map at the first step,
+  // in both modes, with a log
+  for (bool pathMode : {false, true}) {
+    LogCapture log;
+    EXPECT_EQ(m_aim->clacRoute(1.0e5f, 90, {200, 101}, {600, 115}, true, pathMode), 1);
+    EXPECT_EQ(log.countStartingWith("AutoAim::moveTo: the step from"), 1);
+  }
   // a step below one pixel on both axes: 2 without a test
   EXPECT_EQ(m_aim->moveTo({600, 115}, {600.5f, 115.5f}, {600, 115}, false), 2);
   EXPECT_EQ(m_aim->getVectorPositionalRelationship({0, 0}, {1, 0}, {0, 1}), -1);

@@ -144,6 +144,7 @@ int AutoAim::clacRoute(float power, float angle, engine::Point from, engine::Poi
 
 int AutoAim::moveTo(engine::Point from, engine::Point to, engine::Point target, bool pathMode) {
   if (static_cast<int>(to.x - from.x) == 0 && static_cast<int>(to.y - from.y) == 0) return 2;
+  if (BombObject::isStepBeyondTheMap(m_map, from, to, "AutoAim::moveTo")) return 1;
   std::vector<engine::Point> points;
   BombObject::getNeedDetectionPos(points, from, to, BombObject::kDetectionStep);
   const Rectangle targetBox = boxAround(target, kTargetBox);

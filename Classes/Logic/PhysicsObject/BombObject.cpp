@@ -199,6 +199,19 @@ bool BombObject::isUsablePoint(double px, double py) {
          std::fabs(py) < kCoordinateLimit;
 }
 
+bool BombObject::isStepBeyondTheMap(const logic::Map* map, engine::Point from, engine::Point to, const char* who) {
+  if (map == nullptr) return false;
+  const Rectangle bounds = map->getBound();
+  const double width = bounds.width;
+  const double height = bounds.height;
+  const double dx = static_cast<double>(to.x) - from.x;
+  const double dy = static_cast<double>(to.y) - from.y;
+  if (dx * dx + dy * dy <= width * width + height * height) return false;
+  engine::log("%s: the step from (%f,%f) to (%f,%f) is longer than the map's diagonal, the shell leaves the map",
+              who, from.x, from.y, to.x, to.y);
+  return true;
+}
+
 void BombObject::collectFighters(engine::Array* fighters, std::vector<Living*>& out) {
   out.clear();
   if (fighters == nullptr) return;
@@ -245,9 +258,14 @@ void BombObject::moveTo(double targetX, double targetY, engine::Array* fighters)
     m_isLiving = false;
     return;
   }
+  const engine::Point target(static_cast<float>(targetX), static_cast<float>(targetY));
+  if (isStepBeyondTheMap(m_map, getPoint(), target, "BombObject::moveTo")) {
+    m_state = Bomb_Outside;
+    m_isLiving = false;
+    return;
+  }
   std::vector<Living*> living;
   collectFighters(fighters, living);
-  const engine::Point target(static_cast<float>(targetX), static_cast<float>(targetY));
   bool stopped = false;
   forEachDetectionPoint(getPoint(), target, kDetectionStep, [&](const engine::Point& p) {
     const int px = static_cast<int>(p.x);

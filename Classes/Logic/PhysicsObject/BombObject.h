@@ -152,6 +152,10 @@ class BombObject : public Physics {
   // True for a point that flights can use: finite and well inside the 32-bit range (the hit
   // boxes moved to it stay in range).
   static bool isUsablePoint(double px, double py);
+  // True, with a log naming who, for a step longer than the map's diagonal: no flight over the
+  // map makes one (only a script-given speed or power does), and its detection points would
+  // be counted in the hundreds of millions. Such a step ends the flight as out of the map.
+  static bool isStepBeyondTheMap(const logic::Map* map, engine::Point from, engine::Point to, const char* who);
 
 
  protected:

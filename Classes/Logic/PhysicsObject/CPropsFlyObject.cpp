@@ -86,9 +86,13 @@ void CPropsFlyObject::moveTo(int targetX, int targetY) {
     engine::log("CPropsFlyObject::moveTo: no map or no usable position");
     return;
   }
+  const engine::Point target(static_cast<float>(targetX), static_cast<float>(targetY));
+  if (isStepBeyondTheMap(m_map, getPoint(), target, "CPropsFlyObject::moveTo")) {
+    m_state = Bomb_Outside;
+    return;
+  }
   std::vector<engine::Point> points;
-  getNeedDetectionPos(points, getPoint(), engine::Point(static_cast<float>(targetX), static_cast<float>(targetY)),
-                      kDetectionStep);
+  getNeedDetectionPos(points, getPoint(), target, kDetectionStep);
   for (const engine::Point& p : points) {
     const int px = static_cast<int>(p.x);
     const int py = static_cast<int>(p.y);
