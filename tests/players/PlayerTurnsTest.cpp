@@ -54,6 +54,9 @@ TEST_F(PlayerTurnsTest, DamageAngerAndDeath) {
       {true, 50, 600, 5, 200, 100, 0, 5, true, 0},
       {false, 0, 0, 7, 200, 100, 0, 7, true, 1},                            // MaxBlood 0: no anger
       {false, 50, 1, 2000000000, INT_MAX, 100, 0, INT_MAX, true, 1},       // held at the range's end
+      {false, 100, 600, 0, 200, INT_MIN, 600, 0, false, 0},                // a heal beyond 32 bits
+      {false, INT_MAX - 5, INT_MAX, 0, 200, -10, INT_MAX, 0, false, 0},
+      {true, 2000000000, 600, 0, 200, -2000000000, 600, 0, false, 0},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.damage);

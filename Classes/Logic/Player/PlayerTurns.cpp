@@ -56,7 +56,9 @@ bool Player::takeDamage(int damage) {
     setAnger(static_cast<int>(std::min(2147483647.0, std::max(-2147483648.0, total))));
   };
   if (getCurrentBlood() > damage) {
-    setCurrentBlood(std::min(getMaxBlood(), getCurrentBlood() - damage));
+    // a negative damage heals: the sum is taken in 64 bits, then capped at the maximum
+    const long long left = static_cast<long long>(getCurrentBlood()) - damage;
+    setCurrentBlood(static_cast<int>(std::min<long long>(getMaxBlood(), left)));
     if (!online) angerRule();
     return false;
   }
