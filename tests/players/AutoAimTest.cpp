@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "Classes/App/Platform/CommonHelpers.h"
 #include "Classes/Logic/AI/AutoAim.h"
@@ -260,6 +261,49 @@ TEST_F(AutoAimTest, AimLineAndGeometry) {
   m_aim->setGunsightRange();
   EXPECT_EQ(m_aim->getGunsightLow(), 205);
   EXPECT_EQ(m_aim->getGunsightHigh(), 235);
+}
+
+// From the scripts, the fixed-angle search with a path list (a bound list of points, as the
+// native callers pass one) and the aim-line search give the same power for the same shot, and
+// the path holds the aim line's points; without a hit both give the script's power back.
+TEST_F(AutoAimTest, BothFixedAngleSearchesFromTheScriptsAgree) {
+  zef::logic::Map* map = loadMap(1200, 800, [](int, int y) { return y <= 100; });
+  setUpSolver(map);
+  std::vector<Point> path;
+  tolua_pushusertype(L, m_aim, "zef::logic::ai::AutoAim");
+  lua_setglobal(L, "aim");
+  tolua_pushusertype(L, &path, "vector<Point>");
+  lua_setglobal(L, "path");
+  struct Case {
+    const char* target;
+    bool hits;
+  } cases[] = {{"engine.Point(600, 115)", true}, {"engine.Point(-500, -500)", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    path.clear();
+    run(std::string("from, to = engine.Point(200, 101), ") + c.target +
+        " line, byLua = aim:findFitPowerWithAngleByLua(315, -5, from, to, 0, true)"
+        " results = {aim:findFitPowerWithAngle(315, -5, path, from, to, 0, true)}");
+    EXPECT_EQ(evalNumber("#results"), 1);
+    const double found = evalNumber("results[1]");
+    EXPECT_EQ(found, evalNumber("byLua"));
+    if (c.hits) {
+      EXPECT_GT(found, 0.0);
+      EXPECT_EQ(m_aim->clacRoute(static_cast<float>(found), 45, {200, 101}, {600, 115}, true, true), 0);
+    } else {
+      EXPECT_EQ(found, -5.0);
+    }
+    engine::Array* line = m_aim->getAimLine();
+    ASSERT_EQ(path.size(), line->count());
+    ASSERT_GT(path.size(), 5u);
+    for (size_t i = 0; i < path.size(); ++i) {
+      const std::string text = static_cast<engine::String*>(line->objectAtIndex(static_cast<unsigned int>(i)))->getString();
+      char expected[64];
+      std::snprintf(expected, sizeof(expected), "%f,%f", path[i].x, path[i].y);
+      EXPECT_EQ(text, expected) << i;
+    }
+  }
+  run("aim = nil path = nil collectgarbage()");
 }
 
 TEST_F(AutoAimTest, WalkPlanner) {
