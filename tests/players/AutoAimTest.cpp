@@ -329,6 +329,25 @@ TEST_F(AutoAimTest, WalkPlanner) {
       EXPECT_GT(std::hypot(at.x - c.target.x, at.y - c.target.y), c.distance);
     }
   }
+  // on flat ground from the target itself, 67 walks of 3 pixels reach 201 as the budget runs
+  // out: the first walk's direction for a distance up to 201, then nothing
+  zef::logic::Map* flat = loadMap(2000, 800, [](int, int y) { return y <= 100; });
+  setUpSolver(flat);
+  struct Budget {
+    float distance;
+    bool right;
+    int result;
+  } budgets[] = {
+      {150, true, AutoAim::kMoveRightTrue}, {199, true, AutoAim::kMoveRightTrue},
+      {200, true, AutoAim::kMoveRightTrue}, {201, true, AutoAim::kMoveRightTrue},
+      {201, false, AutoAim::kMoveLeftTrue}, {202, true, AutoAim::kMoveFalse},
+  };
+  for (const Budget& b : budgets) {
+    SCOPED_TRACE(b.distance);
+    EXPECT_EQ(m_aim->moveToFitDistance({1000, 101}, {1000, 101}, b.distance, b.right), b.result);
+  }
+  setUpSolver(map);
+
   // one report of the ground where the solver stands
   m_aim->setPosition({500, 130});
   m_aim->moveToChangleAngle(0, false);

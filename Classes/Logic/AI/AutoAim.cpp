@@ -296,7 +296,10 @@ int AutoAim::moveToFitDistance(engine::Point from, engine::Point target, float w
         break;
       }
     }
-    if (endedByDistance && distance(m_position, target) >= wanted && budget <= kWalkBudget - 1 &&
+    // the first walk is judged by where it ended, however it stopped (its last step may reach
+    // the distance as the budget runs out); the second only when it ended by the distance
+    const bool judged = attempt == 0 || endedByDistance;
+    if (judged && distance(m_position, target) >= wanted && budget <= kWalkBudget - 1 &&
         !m_map->isPlayerOutMap(m_position)) {
       return direction == -1 ? kMoveLeftTrue : kMoveRightTrue;
     }
