@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "Classes/App/Platform/CommonHelpers.h"
 #include "Classes/Logic/PhysicsObject/CGuideBomb.h"
@@ -149,6 +150,33 @@ TEST_F(PlayerFiringTest, VolleyShellsFlyInTheOrderOfTheirTrialFlights) {
   for (const ShellNote& n : g_notes) shots.push_back({std::round(n.force * 10) / 10, std::round(n.angle)});
   std::sort(shots.begin(), shots.end());
   EXPECT_EQ(shots, (std::vector<std::pair<float, float>>{{9, 145}, {10, 140}, {11, 135}}));
+  m_game->timeActionOver();
+}
+
+// From the scripts, createOneBomb(kind, index, force, angle) launches its shell with that force
+// and that angle (the straight kind keeps them to the wall), and CreateTridaicBomb's volley
+// centres on them.
+TEST_F(PlayerFiringTest, ScriptShotsReachTheShellWithTheirForceAndAngle) {
+  m_game->timeActionStart();
+  m_game->getTimeAction()->createMessage();
+  struct Case {
+    float force, angle;
+  } cases[] = {{12, 30}, {30, 12}, {7.5f, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.force);
+    g_notes.clear();
+    char call[96];
+    std::snprintf(call, sizeof(call), "shooter:createOneBomb(0, 0, %g, %g)", c.force, c.angle);
+    run(call);
+    ASSERT_EQ(g_notes.size(), 1u);
+    EXPECT_NEAR(g_notes[0].force, c.force, 1e-3);
+    EXPECT_NEAR(g_notes[0].angle, c.angle, 1e-3);
+  }
+  g_notes.clear();
+  run("shooter:CreateTridaicBomb(0, 0, 10, 45, 0)");
+  ASSERT_EQ(g_notes.size(), 3u);
+  EXPECT_NEAR(g_notes[0].force, 10, 1e-3);
+  EXPECT_NEAR(g_notes[0].angle, 45, 1e-3);
   m_game->timeActionOver();
 }
 
