@@ -10,6 +10,7 @@
 #include "Classes/App/Platform/CommonHelpers.h"
 #include "Classes/Logic/PhysicsObject/CGuideBomb.h"
 #include "PlayerTestSupport.h"
+#include "engine/base/WeakHandle.h"
 #include "tests/support/LogCapture.h"
 
 using shelltest::Record;
@@ -178,6 +179,25 @@ TEST_F(PlayerFiringTest, ScriptShotsReachTheShellWithTheirForceAndAngle) {
   EXPECT_NEAR(g_notes[0].force, 10, 1e-3);
   EXPECT_NEAR(g_notes[0].angle, 45, 1e-3);
   m_game->timeActionOver();
+}
+
+// A shot whose effect-status query drops the fighter's map (the scripts held the only claim on
+// it): the shells still fly on it, and it goes when the shot is over.
+TEST_F(PlayerFiringTest, AShotWhoseScriptsDropTheMapFliesOnIt) {
+  zef::logic::Map* map = loadMap(800, 1000, [](int x, int y) { return y <= 100 || x >= 600 || x <= 20; });
+  m_maps.pop_back();  // the scripts' claim
+  engine::WeakHandle<zef::logic::Map> watched(map);
+  Player* p = player("other", 2, 100, 101, map);
+  p->setDirection(true);
+  p->loadBombInfo(600, false);
+  publish("doomedMap", map, "zef::logic::Map");
+  run("answers['game.get.playerEffectStatus'] = function(v) "
+      "v.dic:setObject(engine.String:create('1'), 'getAtkTimes') "
+      "if doomedMap then doomedMap:release() doomedMap = nil end end");
+  p->fire(40, 10, 0, 0);
+  EXPECT_EQ(g_notes.size(), 1u);  // the shell reached the wall of the dropped map
+  EXPECT_TRUE(watched.expired());
+  p->setMap(m_map);
 }
 
 TEST_F(PlayerFiringTest, OnlineVolleyFollowsTheServerSequence) {

@@ -245,6 +245,25 @@ TEST_F(PlayerTurnsTest, FallsOutOfTheMapAndLandingsFromTheServer) {
   q->setCurRunBomb(nullptr);
 }
 
+// The state query of a recorded fall may clear the fighter's current shell, its only holder:
+// the fall is still recorded with the shell's number (the shell held until the fall's end).
+TEST_F(PlayerTurnsTest, AFallWhoseScriptsClearTheCurrentShellRecordsItsNumber) {
+  auto* shell = new zef::SimpleBomb();
+  shell->setId(7);
+  m_p->setCurRunBomb(shell);
+  shell->release();  // the fighter's is the only claim
+  run("answers['game.updateLivingDicInfo'] = function(v) P:setCurRunBomb(nil) end");
+  m_game->timeActionStart();
+  m_game->getTimeAction()->createMessage();
+  m_p->fallDown(220, 110, 0, 2);
+  EXPECT_EQ(m_p->getCurRunBomb(), nullptr);
+  zef::logic::message::TimeLineMessage* line = m_game->getTimeAction()->getMessage();
+  ASSERT_EQ(line->m_MessageList.size(), 1u);
+  EXPECT_EQ(line->m_MessageList.front()->m_MessageType, Msg::FALL);
+  EXPECT_EQ(line->m_MessageList.front()->m_BombId, 7);
+  m_game->timeActionOver();
+}
+
 TEST_F(PlayerTurnsTest, ResetAndStateReport) {
   useGameData("INSERT INTO GoodsData VALUES (100, 'one', 1, 0, '7', 25, 70);");
   Player* p = player("R", 6, 200, 101, m_map);

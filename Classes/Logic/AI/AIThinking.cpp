@@ -42,7 +42,8 @@ void AIPlayer::thinking(Living* target) {
     return;
   }
   // the scripts are called throughout: the player, its game and the target stay alive
-  FlightHold hold{this, m_game, target};
+  FlightHold hold = holdForScripts();
+  hold.add(target);
   AbstractGame* game = m_game;
   logic::TimeActionMessage* recorder = game->getTimeAction();
 

@@ -10,6 +10,7 @@
 #include "Classes/Logic/Map/GameTileMap.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "Classes/Logic/PhysicsObject/CPropsFlyObject.h"
+#include "Classes/Logic/PhysicsObject/FlightHold.h"
 #include "Classes/Logic/PhysicsObject/SimpleBomb.h"
 #include "Classes/Logic/Player/Player.h"
 #include "Classes/Logic/Rectangle.h"
@@ -325,6 +326,8 @@ void AutoAim::clacOneFly(Player* flier, int& angle, float& power, engine::Point 
     engine::log("AutoAim::clacOneFly: a flier, a map and a game with its recorder are needed; nothing planned");
     return;
   }
+  // the trial flights call the scripts, which may drop the flier, the game or the map
+  FlightHold hold{flier, m_game, m_map};
   m_map->setMoveEvent(this);
   m_facing = facingRight;
   m_bodyAngle = bodyAngle;

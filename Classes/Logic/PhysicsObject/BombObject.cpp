@@ -9,6 +9,7 @@
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "Classes/Logic/Map/GameTileMap.h"
+#include "Classes/Logic/PhysicsObject/FlightHold.h"
 #include "Classes/net/XClient.h"
 #include "engine/base/Array.h"
 #include "engine/log/Log.h"
@@ -294,6 +295,8 @@ void BombObject::moveTo(double targetX, double targetY, engine::Array* fighters)
 }
 
 void BombObject::setBombState(BombState state) {
+  // the scripts asked for the fighters may drop the shell, its game or its map
+  FlightHold hold{this, m_game, m_map};
   engine::Array* fighters = new engine::Array();
   net::XClient::sharedClient()->executeScriptHandler("game.getLivingList", fighters, "Array");
   switch (state) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/Logic/Living.h"
+#include "Classes/Logic/PhysicsObject/FlightHold.h"
 #include "Classes/Logic/Player/Prop.h"
 #include "engine/base/Point.h"
 
@@ -160,6 +161,9 @@ class Player : public Living {
   void landAtServerPoint();
   // Makes the game's current action this fighter's.
   logic::IAction* takeGameAction();
+  // Holds the fighter, its game, its map and its current shell: taken by an operation that calls
+  // the scripts (which may release any of them) and goes on using them afterwards.
+  FlightHold holdForScripts();
 
   int m_isLocked = 0;
   bool m_isGuide = false;

@@ -105,6 +105,8 @@ void Player::followGround(float a) {
   }
 }
 
+FlightHold Player::holdForScripts() { return FlightHold{this, m_game, m_map, getCurRunBomb()}; }
+
 logic::IAction* Player::takeGameAction() {
   if (m_game == nullptr) {
     engine::log("Player: living %d has no game; nothing is reported", getId());
@@ -117,7 +119,7 @@ logic::IAction* Player::takeGameAction() {
 void Player::move(int newX, int newY, float angle, int moveStep) {
   engine::log("moveStep = %d......", moveStep);
   if (getEnergy() <= 0) return;
-  FlightHold hold{this};
+  FlightHold hold = holdForScripts();
   setEnergy(std::max(0, getEnergy() - moveStep));
   if (!getIsMoveNeedAp()) setEnergy(getMaxEnergy());
   checkThePropsStatus();
@@ -138,7 +140,7 @@ void Player::move(int newX, int newY, float angle, int moveStep) {
 }
 
 void Player::fallDown(int newX, int newY, float angle, int fallCount) {
-  FlightHold hold{this, m_game};
+  FlightHold hold = holdForScripts();
   if (getEnergy() > 0) setEnergy(getEnergy() - 1);
   if (!getIsMoveNeedAp()) setEnergy(getMaxEnergy());
   checkThePropsStatus();
