@@ -12,6 +12,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
+#include "engine/base/WeakHandle.h"
 #include "tests/support/LogCapture.h"
 
 using zef::Player;
@@ -338,6 +339,15 @@ TEST_F(PlayerTurnsTest, AvatarsAreDressedAndHeld) {
   m_p->createLivingAvatar2(false, 2, 0);
   EXPECT_EQ(evalString("shown[1] .. ' ' .. shown[2]"), "Avatar:2 Avatar:2");
   EXPECT_NE(m_p->getAvatarHead(), before);
+
+  // the scripts asked for the setting drop the fighter (theirs was the only claim): the
+  // avatars are still made on it, and it goes after them
+  Player* doomed = Player::create();
+  engine::WeakHandle<Player> watched(doomed);
+  publish("doomed", doomed, "zef::Player");
+  run("function getAccountData(key) if doomed then doomed:release() doomed = nil end return 0 end");
+  doomed->createLivingAvatar(false, items, 1);
+  EXPECT_TRUE(watched.expired());
 }
 
 }  // namespace

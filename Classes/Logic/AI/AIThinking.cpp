@@ -160,6 +160,8 @@ bool AIPlayer::searchPath(int& angle, float& power, engine::Point position, engi
 
 void AIPlayer::faceTheEnemy() {
   if (m_aiClac == nullptr) return;
+  // the turns' walk reports (a fall's state query) call the scripts
+  FlightHold hold = holdForScripts();
   const float enemyX = m_targetPosition.x;
   if ((enemyX > m_ownPosition.x && !getDirection()) || m_turnCount == 0) {
     m_turnCount += 1;

@@ -262,6 +262,7 @@ void dress(Avatar* avatar, engine::Array* items) {
 
 void Player::createLivingAvatar(bool flip, engine::Array* items, int hideFlags) {
   (void)flip;
+  FlightHold hold{this, items};  // the setting is read by calling the scripts
   if (getKind() != AI_Player && !onlineGame()) {
     hideFlags = AppHelper::sharedAppHelper()->getIntLocalDataFromLua("pub_info.hide_config");
   }
