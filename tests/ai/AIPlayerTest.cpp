@@ -233,6 +233,33 @@ TEST_F(AIPlayerTest, ATurnToTheEnemyOutlivesAScriptThatDropsThePlayer) {
   m_game->timeActionOver();
 }
 
+// The state query of a trial flight's landing drops the flier (the scripts held the only claim
+// on it): the flying-prop plan goes on with the held flier, which goes after the plan.
+TEST_F(AIPlayerTest, AFlightPlanOutlivesAScriptThatDropsTheFlier) {
+  AIPlayer* doomed = AIPlayer::create();
+  doomed->setId(9);
+  doomed->setXY(300, 101);
+  doomed->setGame(m_game);
+  doomed->setMap(m_map);
+  doomed->setIsBeAttackFall(true);  // each landing falls, and the fall asks for the state
+  engine::WeakHandle<AIPlayer> watched(doomed);
+  publish("doomed", doomed, "zef::AIPlayer");
+  run("drops = 0 answers['game.updateLivingDicInfo'] = function(v) "
+      "drops = drops + 1 if doomed then doomed:release() doomed = nil end end");
+  m_game->timeActionStart();
+  m_recorder->createMessage();
+  m_recorder->WillDeleteLine();
+  zef::logic::ai::AutoAim aim;
+  aim.setGame(m_game);
+  aim.setMap(m_map);
+  int angle = zef::logic::ai::AutoAim::kNoAngle;
+  float power = static_cast<float>(zef::logic::ai::AutoAim::kNoPower);
+  aim.clacOneFly(doomed, angle, power, {300, 101}, {400, 101}, 0, true, false);
+  EXPECT_GE(evalNumber("drops"), 1);
+  EXPECT_TRUE(watched.expired());
+  m_game->timeActionOver();
+}
+
 TEST(HandleSigPipe, WritesItsLine) {
   testing::internal::CaptureStdout();
   handleSigPipe(13);

@@ -7,6 +7,7 @@
 #include "Classes/Logic/Message/MoveMessages.h"
 #include "Classes/Logic/Player/NetPlayer.h"
 #include "PlayerTestSupport.h"
+#include "engine/base/WeakHandle.h"
 #include "engine/core/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "tests/support/LogCapture.h"
@@ -181,6 +182,21 @@ TEST_F(NetPlayerTest, PropUseIsReported) {
   m_net->NetPlayerUserProps(3, nullptr);
   EXPECT_EQ(evalString("asked"), "5:3");
   EXPECT_EQ(sentTypes(), (std::vector<unsigned int>{Msg::USE_PROPS_STATUS}));
+
+  // the query drops the player's game (the scripts held the only claim on it): the report still
+  // goes through it, and the game goes after it
+  auto* game = new zef::PVPGame();
+  game->setMessageCenter(m_center);
+  game->initGame(nullptr);
+  engine::WeakHandle<zef::AbstractGame> watched(game);
+  m_net->setGame(game);
+  publish("doomedGame", game, "AbstractGame");
+  run("answers['game.effectManager.getMessageFromUI'] = function(v) "
+      "if doomedGame then doomedGame:release() doomedGame = nil end end");
+  m_net->NetPlayerUserProps(3, nullptr);
+  EXPECT_TRUE(watched.expired());
+  EXPECT_EQ(sentTypes(), (std::vector<unsigned int>{Msg::USE_PROPS_STATUS, Msg::USE_PROPS_STATUS}));
+  m_net->setGame(m_game);
 }
 
 TEST_F(NetPlayerTest, GoingWithAFullQueueFreesItAndStopsTheTimer) {
