@@ -29,9 +29,11 @@ class Lingering : public ThreadBase {
     m_open = true;
     WaitThreadEnd();
   }
+  bool started() const { return m_started.load(); }
 
  protected:
   void* Execute() override {
+    m_started = true;
     while (!m_open.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return nullptr;
@@ -39,6 +41,7 @@ class Lingering : public ThreadBase {
   void CleanUp() override { m_ended->store(true); }
 
  private:
+  std::atomic<bool> m_started{false};
   std::atomic<bool> m_open{false};
   std::atomic<bool>* m_ended;
 };
@@ -103,6 +106,8 @@ TEST_F(AIWorkerTest, TheOwnersWaitOutlastsASignalledEnd) {
   std::atomic<bool> ended{false};
   auto* thread = new Lingering(&ended);
   thread->LaunchThread();
+  // signalled once the thread works (a signal before its start is undone by the start)
+  while (!thread->started()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   thread->SignalThreadDead();
   EXPECT_FALSE(thread->ThreadRunning());
   thread->WaitThread();  // returns at once: the flag is down
@@ -120,7 +125,6 @@ TEST_F(AIWorkerTest, AScriptSignalledEndBeforeTheReleaseFreesEveryPlayerOnce) {
       ai:setId(round)
       ai.__ThreadBase__:LaunchThread()
       ai.__ThreadBase__:SignalThreadDead()
-      ai.__ThreadBase__:WaitThread()  -- returns at once: the flag is down
       ai:release()
     end
   )lua");
