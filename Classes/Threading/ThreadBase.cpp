@@ -208,8 +208,8 @@ void ThreadBase::LaunchThread() {
     SignalThreadDead();
     throw ThreadException(ThreadException::ThreadCreate);
   }
-  // Nothing joins the thread: WaitThread and WaitThreadEnd are the ways to wait for it. The object is not touched
-  // here any more: the thread may already have destroyed it (CleanUp).
+  // Nothing joins the thread: WaitThread and WaitThreadEnd are the ways to wait for it. The
+  // object is not touched here any more: the thread may already have destroyed it (CleanUp).
   pthread_detach(thread);
 }
 

@@ -297,7 +297,8 @@ TEST_F(AutoAimTest, BothFixedAngleSearchesFromTheScriptsAgree) {
     ASSERT_EQ(path.size(), line->count());
     ASSERT_GT(path.size(), 5u);
     for (size_t i = 0; i < path.size(); ++i) {
-      const std::string text = static_cast<engine::String*>(line->objectAtIndex(static_cast<unsigned int>(i)))->getString();
+      auto* entry = static_cast<engine::String*>(line->objectAtIndex(static_cast<unsigned int>(i)));
+      const std::string text = entry->getString();
       char expected[64];
       std::snprintf(expected, sizeof(expected), "%f,%f", path[i].x, path[i].y);
       EXPECT_EQ(text, expected) << i;
