@@ -249,6 +249,23 @@ TEST_F(ParticleEffectTest, ALayersEffectsLeaveTheSceneWithIt) {
   EXPECT_EQ(parent->getChildrenCount(), 0u);  // no emitter left drawing for a gone effect
 }
 
+// A description (also a downloaded one) that ends inside a UTF-8 sequence, after its effects:
+// the effects before the cut load; an emitter's own file of the same kind does not parse.
+TEST_F(ParticleEffectTest, ATextEndingInsideAUtf8SequenceKeepsWhatCameBefore) {
+  const std::string whole = "<effects><effect id=\"5\"><emitter name=\"spark\"/></effect></effects>";
+  for (const char* cut : {"<a>\xC3", "<a b=\"\xE2\x82", "<\xF0\x9F\x98"}) {
+    SCOPED_TRACE(cut);
+    ParticleEffectCache cache;
+    assets->file(ParticleEffect::kDescriptionFile, whole + cut);
+    EXPECT_EQ(load(5, cache)->getEmitters()->count(), 1u);
+    EXPECT_EQ(cache.size(), 1u);
+    assets->file("particles/cut.xml", whole + cut);
+    LogCapture log;
+    WeaponParticle::setFile("particles/cut.xml");
+    EXPECT_TRUE(log.contains("does not parse"));
+  }
+}
+
 TEST_F(ParticleEffectTest, ThePresetAndTheBuiltInPicture) {
   WeaponParticle* e = WeaponParticle::create();
   ASSERT_NE(e, nullptr);

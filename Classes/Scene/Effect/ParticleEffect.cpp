@@ -12,6 +12,7 @@
 #include "Classes/Scene/SceneEvents.h"
 #include "engine/base/Array.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/XmlText.h"
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -104,7 +105,7 @@ bool ParticleEffect::LoadEffect(engine::Node* parent, int effectId, ParticleEffe
     unsigned char* data = files->getFileData(full, "rb", &size);
     auto doc = std::make_unique<TiXmlDocument>();
     if (data != nullptr) {
-      doc->Parse(reinterpret_cast<const char*>(data), nullptr, TIXML_DEFAULT_ENCODING);
+      engine::parseXmlText(*doc, data, size);
       delete[] data;
     }
     TiXmlElement* root = doc->RootElement();
