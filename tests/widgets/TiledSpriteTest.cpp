@@ -2,7 +2,9 @@
 // independent rule (which piece covers which pixel), cache keys, removal, re-tiling, and a
 // captured frame of a re-tiled sprite.
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "Classes/EngineExt/tiled/BitmapCopy.h"
@@ -234,6 +236,46 @@ TEST_F(TiledSpriteTest, SizesAnchorsAndRepeatedSizes) {
   GuiTiledSprite* button = GuiTiledSprite::create("public/button", 120, 48);
   EXPECT_EQ(button->getContentSize(), Size(120, 48));
   EXPECT_EQ(button->getChildByTag(GuiTiledSprite::kBatchTag), nullptr);
+}
+
+// A size beyond the largest composition is bounded to it with a log, whether it comes with the
+// sprite or later: re-tiled, the pieces cover 4096 points, not the size asked for.
+TEST_F(TiledSpriteTest, HugeSizesAreBoundedToTheLargestSide) {
+  const int side = TiledSpriteDataManager::kMaxSide;
+  struct Case {
+    const char* frame;
+    float width, height;
+    Size bounded;
+  } cases[] = {
+      {"public/a", 1e6f, 20, Size(static_cast<float>(side), 20)},
+      {"public/big", 40, 3e5f, Size(40, static_cast<float>(side))},
+      {"public/a", std::numeric_limits<float>::infinity(), 30, Size(static_cast<float>(side), 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    for (bool later : {false, true}) {
+      std::vector<std::string> lines;
+      int listener = engine::addLogListener([&](const std::string& line) { lines.push_back(line); });
+      GuiTiledSprite* sprite = later ? GuiTiledSprite::create(c.frame, 50, 50) : GuiTiledSprite::create(c.frame, c.width, c.height);
+      ASSERT_NE(sprite, nullptr);
+      if (later) sprite->setPrefferedSize(Size(c.width, c.height));
+      engine::removeLogListener(listener);
+      EXPECT_EQ(sprite->getTiledSpriteSize(), c.bounded);
+      bool logged = false;
+      for (const std::string& line : lines) logged |= line.find("bounded to 4096") != std::string::npos;
+      EXPECT_TRUE(logged);
+      auto* batch = dynamic_cast<engine::SpriteBatchNode*>(sprite->getChildByTag(GuiTiledSprite::kBatchTag));
+      ASSERT_NE(batch, nullptr);
+      // The far corner stands at the bounded size.
+      float right = 0, top = 0;
+      for (engine::Node* piece : batch->getChildren()) {
+        right = std::max(right, piece->getPositionX() + piece->getContentSize().width);
+        top = std::max(top, piece->getPositionY() + piece->getContentSize().height);
+      }
+      EXPECT_EQ(right, c.bounded.width);
+      EXPECT_EQ(top, c.bounded.height);
+    }
+  }
 }
 
 // A re-tiled sprite drawn on Mesa shows each piece's colour in its place.
