@@ -75,6 +75,24 @@ void writeAtlas() {
          << "      <key>sourceSize</key><string>{" << p.w << "," << p.h << "}</string>\n"
          << "    </dict>\n";
   }
+  // Frames like "public/a" but for one piece whose rectangle no atlas holds.
+  const struct {
+    const char* frame;
+    int piece;
+    const char* rect;
+  } wild[] = {{"public/huge", 5, "{{1e30,0},{10,10}}"}, {"public/inf", 9, "{{0,0},{inf,10}}"},
+              {"public/nan", 2, "{{0,nan},{10,10}}"},   {"public/out", 3, "{{295,0},{10,10}}"},
+              {"public/neg", 1, "{{-5,0},{10,10}}"},    {"public/tall", 7, "{{0,0},{10,3e9}}"}};
+  for (const auto& w : wild) {
+    for (int k = 1; k <= 9; ++k) {
+      const std::string rect =
+          k == w.piece ? w.rect : "{{" + std::to_string((k - 1) * 12) + ",0},{10,10}}";
+      list << "    <key>" << w.frame << k << ".png</key>\n    <dict>\n      <key>frame</key><string>"
+           << rect << "</string>\n      <key>offset</key><string>{0,0}</string>\n"
+           << "      <key>rotated</key><false/>\n      <key>sourceSize</key><string>{10,10}</string>\n"
+           << "    </dict>\n";
+    }
+  }
   list << "  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>textureFileName</key>"
           "<string>tiledPic.png</string>\n  </dict>\n</dict>\n</plist>\n";
   ASSERT_EQ(std::system(("mkdir -p '" + dataDir() + "/ui/public'").c_str()), 0);
@@ -155,6 +173,27 @@ TEST_F(TiledSpriteTest, ZeroAndMissingPieces) {
   EXPECT_EQ(pixels[((49 - 25) * 50 + 25) * 4 + 3], 0);
   EXPECT_EQ(manager->getTexture("public/gap", 50, 50), nullptr);
   EXPECT_EQ(manager->getTexture("public/none", 50, 50), nullptr);
+  EXPECT_EQ(manager->textureCount(), 0u);
+}
+
+// Piece rectangles that are not finite, negative or outside the atlas are refused with a log,
+// as the sprite-frame cache refuses them: no texture, no tiling.
+TEST_F(TiledSpriteTest, PieceRectanglesOutsideTheAtlasAreRefused) {
+  for (const char* frame : {"public/huge", "public/inf", "public/nan", "public/out", "public/neg", "public/tall"}) {
+    SCOPED_TRACE(frame);
+    std::vector<std::string> lines;
+    int listener = engine::addLogListener([&](const std::string& line) { lines.push_back(line); });
+    std::vector<unsigned char> pixels;
+    EXPECT_FALSE(manager->composePixels(frame, 50, 50, pixels));
+    EXPECT_EQ(manager->getTexture(frame, 50, 50), nullptr);
+    GuiTiledSprite* sprite = GuiTiledSprite::create(frame, 60, 60);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getChildByTag(GuiTiledSprite::kBatchTag), nullptr);
+    engine::removeLogListener(listener);
+    bool logged = false;
+    for (const std::string& line : lines) logged |= line.find("refused (its frame") != std::string::npos;
+    EXPECT_TRUE(logged);
+  }
   EXPECT_EQ(manager->textureCount(), 0u);
 }
 
