@@ -13,6 +13,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/image/Image.h"
+#include "engine/label/BMFontConfiguration.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "tests/support/LogCapture.h"
@@ -145,4 +146,24 @@ TEST_F(BMFontLabel, BadUtf8AndMissingFonts) {
   bare->setString("text");
   EXPECT_EQ(bare->getChildrenCount(), 0u);
   EXPECT_STREQ(bare->getString(), "text");
+}
+
+// A font whose metrics lie near the int range: they are bounded when the font is read, so the
+// label's sums stay in range and its size follows from the bounded values.
+TEST_F(BMFontLabel, MetricsNearTheIntRangeGiveABoundedSize) {
+  const std::string folder = testing::TempDir() + "bmfont_label/";
+  {
+    std::ofstream fnt(folder + "wide.fnt");
+    fnt << "common lineHeight=3000000000 base=32 pages=1\npage id=0 file=\"atlas.png\"\n"
+        << "char id=97 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=2147483647\n"
+        << "kerning first=97 second=97 amount=2147483647\n";
+  }
+  LogCapture log;
+  LabelBMFontMultiline* label = LabelBMFontMultiline::create("aa\na", (folder + "wide.fnt").c_str());
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(log.contains("bounded"));
+  const float M = static_cast<float>(engine::BMFontConfiguration::kMaxMetric);
+  // The first line: an advance, then kerning and another advance; two lines of the line height.
+  EXPECT_EQ(label->getContentSize(), engine::Size(3 * M, 2 * M));
+  EXPECT_EQ(label->substrlenInPixels("aa"), static_cast<int>(3 * M));
 }

@@ -1,6 +1,7 @@
 #include "Classes/UE/Widget/LabelBMFontMultiline.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/Director.h"
 #include "engine/label/BMFontConfiguration.h"
@@ -179,17 +180,18 @@ engine::Sprite* LabelBMFontMultiline::glyphWithTag(int tag) const {
 void LabelBMFontMultiline::createFontChars() {
   if (m_string.empty() || !m_configuration) return;
   const float f = engine::Director::getInstance()->getContentScaleFactor();
-  const int H = m_configuration->getCommonHeight();
+  // Metrics are bounded when the font is read; sums over a long text are kept in 64 bits.
+  const long long H = m_configuration->getCommonHeight();
   const size_t n = m_string.size();
-  int lines = 1;
+  long long lines = 1;
   for (size_t i = 0; i + 1 < n; ++i) {
     if (m_string[i] == kLineFeed) ++lines;
   }
-  const int totalHeight = H * lines;
-  int nextX = 0;
-  int nextY = H * (lines - 1);
+  const long long totalHeight = H * lines;
+  long long nextX = 0;
+  long long nextY = H * (lines - 1);
   uint32_t previous = 0xFFFF;
-  int longestLine = 0;
+  long long longestLine = 0;
   const engine::BMFontDef* last = nullptr;
   for (size_t i = 0; i < n; ++i) {
     const char16_t c = m_string[i];
@@ -225,8 +227,8 @@ void LabelBMFontMultiline::createFontChars() {
     }
     glyph->setTextureRect(rect, false, rect.size);
     glyph->setPosition(
-        (nextX + def->xOffset + def->rect.size.width * 0.5f + kerning) / f,
-        (nextY + H - def->yOffset - def->rect.size.height * 0.5f) / f);
+        (static_cast<float>(nextX + def->xOffset + kerning) + def->rect.size.width * 0.5f) / f,
+        (static_cast<float>(nextY + H - def->yOffset) - def->rect.size.height * 0.5f) / f);
     nextX += def->xAdvance + kerning;
     previous = c;
     longestLine = std::max(longestLine, nextX);
@@ -234,7 +236,7 @@ void LabelBMFontMultiline::createFontChars() {
   }
   float width = static_cast<float>(longestLine);
   if (last && last->rect.size.width > last->xAdvance) width += last->rect.size.width - last->xAdvance;
-  setContentSize(engine::Size(width / f, totalHeight / f));
+  setContentSize(engine::Size(width / f, static_cast<float>(totalHeight) / f));
 }
 
 void LabelBMFontMultiline::updateLabel() {
@@ -446,7 +448,7 @@ float LabelBMFontMultiline::getLetterPosXRight(engine::Sprite* glyph) const {
 
 int LabelBMFontMultiline::substrlenInPixels(const char* text) const {
   if (!text || !m_configuration) return 0;
-  int total = 0;
+  long long total = 0;
   uint32_t previous = 0xFFFF;
   for (const char* p = text; *p && *p != '\n'; ++p) {
     const uint32_t b = static_cast<unsigned char>(*p);
@@ -458,5 +460,5 @@ int LabelBMFontMultiline::substrlenInPixels(const char* text) const {
     total += kerningAmountForFirst(previous, b) + def->xAdvance;
     previous = b;
   }
-  return total;
+  return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, total)));
 }
