@@ -101,6 +101,40 @@ TEST_F(BMFontLabel, WrapCases) {
   }
 }
 
+// Characters without a glyph show nothing and take no other character's glyph: every
+// character that has one is shown, in order, also after a later line feed.
+TEST_F(BMFontLabel, CharactersWithoutAGlyphTakeNoOthersPlace) {
+  const struct {
+    float width;
+    const char* text;
+    std::u16string displayed;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {-1, "ab#cd ef", u"ab#cd\nef", {"abcd", "ef"}},
+      {-1, "X b", u"X\nb", {"b"}},
+      {-1, "ab\xE4\xBD\xA0" "cd", u"ab\u4F60cd", {"abcd"}},
+      {-1, "#a\n#b\nc#", u"#a\n#b\nc#", {"a", "b", "c"}},
+      {1000, "a#b c\nd##e", u"a#b c\nd##e", {"ab c", "de"}},
+      {1000, "##", u"##", {}},
+  };
+  for (const auto& k : cases) {
+    LabelBMFontMultiline* label = LabelBMFontMultiline::create("", font.c_str());
+    ASSERT_NE(label, nullptr);
+    label->setWidth(k.width);
+    label->setString(k.text);
+    EXPECT_EQ(label->getDisplayedString(), k.displayed) << k.text;
+    EXPECT_EQ(lines(label), k.lines) << k.text;
+    // No glyph stands on another's place: each visible glyph left of the next on its line.
+    std::map<float, std::vector<float>> rows;
+    for (engine::Node* child : label->getChildren()) {
+      if (child->isVisible()) rows[child->getPosition().y].push_back(child->getPosition().x);
+    }
+    for (auto& row : rows) {
+      for (size_t g = 1; g < row.second.size(); ++g) EXPECT_EQ(row.second[g] - row.second[g - 1], 40) << k.text;
+    }
+  }
+}
+
 TEST_F(BMFontLabel, HeightTextsAndAlignment) {
   LabelBMFontMultiline* label = LabelBMFontMultiline::create("one\n", font.c_str());
   ASSERT_NE(label, nullptr);
@@ -123,9 +157,14 @@ TEST_F(BMFontLabel, HeightTextsAndAlignment) {
   LogCapture log;
   label->setString("aaaa\nb#\nc");
   EXPECT_TRUE(log.contains("Attempted to use character not defined in this bitmap: 35"));
-  EXPECT_EQ(label->getDisplayedString(), u"aaaa\nb#");
+  EXPECT_EQ(label->getDisplayedString(), u"aaaa\nb#\nc");
   b = static_cast<engine::Sprite*>(label->getChildByTag(5));
   EXPECT_FLOAT_EQ(b->getPosition().x, 20);
+  // The line after it is shown and aligned: its right end at the content width.
+  engine::Sprite* c = static_cast<engine::Sprite*>(label->getChildByTag(8));
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->isVisible());
+  EXPECT_FLOAT_EQ(c->getPosition().x, 160 - 20);
   EXPECT_EQ(label->substrlenInPixels("ab\ncd"), 80);
 }
 

@@ -246,52 +246,59 @@ void LabelBMFontMultiline::updateLabel() {
 }
 
 void LabelBMFontMultiline::wrap() {
+  // After the reset the glyph tagged i shows the character at index i of the initial text; a
+  // character without a glyph (missing from the font, or a line feed) has no visible child at
+  // its index, shows nothing and takes no other character's glyph.
   const std::u16string& S = m_initialString;
   std::u16string R, P;
-  size_t i = 0;
-  int skip = 0;
   float lineStart = -1, wordStart = -1;
   bool lineOpen = false, wordOpen = false;
-  int maxTag = -1;
-  for (engine::Node* child : getChildren()) maxTag = std::max(maxTag, child->getTag());
-  int j = 0;
+  // The first glyph after a line break opens neither word nor line: the next one does.
+  bool afterLineFeed = false;
   size_t steps = 0;
-  while (j < static_cast<int>(getChildrenCount())) {
+  size_t i = 0;
+  while (i < S.size()) {
     if (++steps > kMaxWrapSteps) {
       engine::log("LabelBMFontMultiline: wrapping stopped after %zu steps", kMaxWrapSteps);
       break;
     }
-    // The next glyph at or after the current tag; none left ends the wrapping.
-    int t = 0;
-    engine::Sprite* glyph = nullptr;
-    while (j + skip + t <= maxTag && !(glyph = glyphWithTag(j + skip + t))) ++t;
-    if (!glyph) break;
-    skip += t;
-    if (!glyph->isVisible()) {
-      ++j;
-      continue;
-    }
-    if (i >= S.size()) break;
-    char16_t c = S[i];
-    if (!wordOpen) {
-      wordStart = getLetterPosXLeft(glyph);
-      wordOpen = true;
-    }
-    if (!lineOpen) {
-      lineStart = wordStart;
-      lineOpen = true;
-    }
+    const char16_t c = S[i];
     if (c == kLineFeed) {
+      // A run of line feeds leaves one line break; at the end of the text it leaves none.
+      while (i < S.size() && S[i] == kLineFeed) ++i;
+      if (i >= S.size()) break;
       trimTrailingWhitespace(P);
       P.push_back(kLineFeed);
       R += P;
       P.clear();
       wordOpen = lineOpen = false;
       wordStart = lineStart = -1;
-      i += static_cast<size_t>(t);
-      if (i >= S.size()) break;
-      c = S[i];
+      afterLineFeed = true;
+      continue;
     }
+    engine::Sprite* glyph =
+        i <= static_cast<size_t>(INT_MAX) ? glyphWithTag(static_cast<int>(i)) : nullptr;
+    if (!glyph || !glyph->isVisible()) {
+      // No glyph: kept in the text, with no room and no effect on the line.
+      P.push_back(c);
+      if (isWhitespace(c)) {
+        R += P;
+        P.clear();
+        wordOpen = false;
+        wordStart = -1;
+      }
+      ++i;
+      continue;
+    }
+    if (!afterLineFeed && !wordOpen) {
+      wordStart = getLetterPosXLeft(glyph);
+      wordOpen = true;
+    }
+    if (!afterLineFeed && !lineOpen) {
+      lineStart = wordStart;
+      lineOpen = true;
+    }
+    afterLineFeed = false;
     if (isWhitespace(c)) {
       P.push_back(c);
       R += P;
@@ -299,7 +306,6 @@ void LabelBMFontMultiline::wrap() {
       wordOpen = false;
       wordStart = -1;
       ++i;
-      ++j;
       continue;
     }
     if (getLetterPosXRight(glyph) - lineStart > m_width) {
@@ -314,7 +320,6 @@ void LabelBMFontMultiline::wrap() {
         lineOpen = false;
         lineStart = -1;
         ++i;
-        ++j;
         continue;
       }
       if (!(P.empty() && (R.empty() || R.back() == kLineFeed))) {
@@ -330,7 +335,6 @@ void LabelBMFontMultiline::wrap() {
     }
     P.push_back(c);
     ++i;
-    ++j;
   }
   R += P;
   setString(R, false);
