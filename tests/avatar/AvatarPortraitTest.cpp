@@ -87,7 +87,16 @@ TEST_F(PortraitTest, TheWholeFigureComposesThePartsHairUnderEffect) {
   // In the middle of a blink the parts give their first frame.
   avatar->setPosition(-500, -500);
   scene->addChild(avatar);
-  for (int i = 0; i < 110; ++i) engine::Director::getInstance()->tick(1.0f / 60.0f);
+  auto* face = static_cast<engine::Sprite*>(avatar->getEquipLayer()->getChildByTag(Avatar::FACE));
+  ASSERT_NE(face, nullptr);
+  // The take-on animation is over after 60 frames: the face rests on its first frame.
+  for (int i = 0; i < 60; ++i) engine::Director::getInstance()->tick(1.0f / 60.0f);
+  EXPECT_EQ(face->numberOfRunningActions(), 0u);
+  const engine::Rect resting = face->getTextureRect();
+  // The blink starts once 100 frames are drawn; 8 frames later it shows another frame.
+  for (int i = 60; i < 110; ++i) engine::Director::getInstance()->tick(1.0f / 60.0f);
+  EXPECT_EQ(face->numberOfRunningActions(), 1u) << "a blink is under way";
+  EXPECT_FALSE(face->getTextureRect().equals(resting)) << "the face shows a blink frame";
   engine::Sprite* picture = avatar->getShowSprite();
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->getTexture()->getPixelFormat(), engine::Texture2D::PixelFormat::RGBA4444);

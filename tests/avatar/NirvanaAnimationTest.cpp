@@ -215,7 +215,12 @@ TEST_F(NirvanaTest, LayoutOneWithTheOrangeCircleAndTheScriptFunction) {
     EXPECT_NEAR(dynamic_cast<engine::FiniteTimeAction*>(sequence)->getDuration(), 1.2f, 1e-4);
     runTo(0.01);
     expectAt(avatar, left ? 180 : 780, 340);
-    EXPECT_EQ(avatar->getEquipLayer()->getChildByTag(Avatar::FACE)->getOpacity() <= 255, true);
+    // The fades reach the avatar's parts and start from the avatar's own opacity, which they
+    // leave at 255: the parts are shown whole from the first frame until the last fade, to 200.
+    engine::Node* face = avatar->getEquipLayer()->getChildByTag(Avatar::FACE);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->getOpacity(), 255);
+    EXPECT_EQ(avatar->getOpacity(), 255);
     runTo(0.25);
     expectAt(band, left ? 1800 : -1800, 320);
     runTo(0.5);
@@ -225,10 +230,13 @@ TEST_F(NirvanaTest, LayoutOneWithTheOrangeCircleAndTheScriptFunction) {
     EXPECT_TRUE(circle->isVisible());
     runTo(1.21);
     EXPECT_FALSE(circle->isVisible());
+    runTo(1.35);
+    EXPECT_NEAR(face->getOpacity(), 255 - 55 * 0.5, 3);  // half-way through the last fade
     runTo(1.39);
     EXPECT_EQ(ends(), 0);
     runTo(1.42);
     EXPECT_EQ(ends(), 1);
+    EXPECT_EQ(face->getOpacity(), 200);
     EXPECT_EQ(animation->getScriptHandle(), 0);
     EXPECT_FALSE(engine::LuaEngine::pushFunctionByHandler(L, handler));  // removed after its call
     EXPECT_EQ(animation->getParent(), nullptr);
