@@ -59,8 +59,8 @@ struct PortraitTest : AvatarTest {
     }
     EXPECT_EQ(bad, 0);
   }
-  Avatar* dressed() {
-    Avatar* avatar = make();
+  Avatar* dressed(bool mirrored = false) {
+    Avatar* avatar = make(Avatar::STATUS_SHOW, mirrored);
     avatar->takeOn(Avatar::HAIR, 1, "hair");
     avatar->takeOn(Avatar::HEAD, 1, "hat2");
     avatar->takeOn(Avatar::GLASS, 1, "glass");
@@ -134,6 +134,17 @@ TEST_F(PortraitTest, ASetShownComposesAloneAndMask2IgnoresIt) {
   ASSERT_NE(empty, nullptr);
   EXPECT_TRUE(log.contains("set picture"));
   expectPicture(show(empty), {}, 0, 0, 250, 312);
+}
+
+// A mirrored avatar gives mirrored portraits: every part, the set alone and the head cut.
+TEST_F(PortraitTest, AMirroredAvatarGivesAMirroredPortrait) {
+  using namespace avatar_test;
+  Avatar* avatar = dressed(true);
+  EXPECT_TRUE(part(avatar, Avatar::CLOTH)->isFlipX());
+  expectPicture(show(avatar->getShowSprite()), layers(), 0, 0, 250, 312, true);
+  expectPicture(show(avatar->getHeadSprite()), layers(), 70, 55, 150, 170, true);
+  avatar->takeOn(Avatar::SET, 1, "set");
+  expectPicture(show(avatar->getShowSprite()), {{shades(kSet)[0], kFull}}, 0, 0, 250, 312, true);
 }
 
 TEST_F(PortraitTest, TheHeadIsCut150x170From70And87) {
