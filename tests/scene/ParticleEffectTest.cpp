@@ -8,6 +8,7 @@
 #include "SceneRenderSupport.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/base/Array.h"
+#include "engine/base/WeakHandle.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/LogCapture.h"
 
@@ -264,6 +265,41 @@ TEST_F(ParticleEffectTest, ATextEndingInsideAUtf8SequenceKeepsWhatCameBefore) {
     WeaponParticle::setFile("particles/cut.xml");
     EXPECT_TRUE(log.contains("does not parse"));
   }
+}
+
+// The script told of each emitter's picture drops the picture from the texture cache and the
+// node the emitters go to from the scene: the effect still loads, its emitters keep their
+// pictures, and nothing touches what the script let go.
+TEST_F(ParticleEffectTest, TheScriptDroppingThePictureAndTheParentWhileItHears) {
+  run(R"(
+    function dropping(name, value)
+      if name == 'game.addBattleResources' then
+        engine.TextureCache:getInstance():removeTextureForKey(value.string)
+        if effectParent then effectParent:removeFromParentAndCleanup(true) effectParent = nil end
+      end
+      return channel(name, value)
+    end)");
+  lua_getglobal(L, "dropping");
+  const int handler = m_lua->registerHandler(-1);
+  lua_pop(L, 1);
+  zef::net::XClient::sharedClient()->registerScriptHandler(handler);
+  m_lua->pushObject(parent, "Node");
+  lua_setglobal(L, "effectParent");
+  engine::AutoreleasePool::getInstance()->clear();  // the scene is the parent's only holder
+  engine::WeakHandle<engine::Node> held(parent);
+  ParticleEffectCache cache;
+  ParticleEffect* effect = load(5, cache);
+  parent = nullptr;
+  EXPECT_EQ(held.get(), nullptr) << "the dropped parent is gone once the load is over";
+  EXPECT_EQ(countEvents("game.addBattleResources"), 4);
+  ASSERT_EQ(effect->getEmitters()->count(), 4u);
+  for (unsigned int i = 0; i < 4; ++i) {
+    WeaponParticle* e = emitter(effect, i);
+    ASSERT_NE(e->getTexture(), nullptr) << i;
+    EXPECT_EQ(e->getTexture()->getPixelsWide(), 8u) << i;
+    EXPECT_EQ(e->getParent(), nullptr) << i;
+  }
+  EXPECT_EQ(engine::TextureCache::getInstance()->textureForKey("particles/spark.png"), nullptr);
 }
 
 TEST_F(ParticleEffectTest, ThePresetAndTheBuiltInPicture) {
