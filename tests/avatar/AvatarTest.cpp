@@ -7,6 +7,8 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/base/Array.h"
+#include "engine/base/WeakHandle.h"
+#include "engine/bindings/EngineBindings.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -204,6 +206,40 @@ TEST_F(AvatarTest, HeadItemsLookUpTheHairCoverInGoodsData) {
   avatar->takeOn(Avatar::HEAD, 1, "hat2");
   avatar->takeOn(Avatar::HEAD, 1, "x' OR '1'='1");
   EXPECT_FALSE(avatar->getIsHairHiddenByHead());
+}
+
+// The goods query of a head item is a script call: a query that drops the avatar's last holder
+// (also through getPath, which scripts call too) leaves the avatar alive until the dressing is
+// done, and gone after it.
+TEST_F(AvatarTest, TheGoodsQueryDroppingTheAvatarWhileItDresses) {
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  lua_getglobal(L, "engine");
+  const bool opened = lua_istable(L, -1);
+  lua_pop(L, 1);
+  if (!opened) engine::openEngineBindings(L);
+  ASSERT_EQ(luaL_dostring(L, R"(
+    realFetchOne = common.UtilityDB.FetchOne
+    common.UtilityDB.FetchOne = function(sql)
+      if victim then victim:release() victim = nil end
+      return realFetchOne(sql)
+    end)"), 0) << lua_tostring(L, -1);
+  for (bool throughGetPath : {false, true}) {
+    SCOPED_TRACE(throughGetPath);
+    Avatar* avatar = Avatar::create(Avatar::STATUS_SHOW, false, true, false);
+    ASSERT_NE(avatar, nullptr);
+    avatar->retain();
+    engine::AutoreleasePool::getInstance()->clear();  // the retain above is its only holder
+    engine::LuaEngine::getInstance()->pushObject(avatar, "Ref");
+    lua_setglobal(L, "victim");
+    engine::WeakHandle<Avatar> held(avatar);
+    if (throughGetPath) {
+      EXPECT_EQ(avatar->getPath(Avatar::HEAD, 1, "hat"), "Items/23/1/hat/1/show.png");
+    } else {
+      avatar->takeOn(Avatar::HEAD, 1, "hat");
+    }
+    EXPECT_EQ(held.get(), nullptr) << "released once the call is over";
+  }
+  ASSERT_EQ(luaL_dostring(L, "common.UtilityDB.FetchOne = realFetchOne"), 0);
 }
 
 TEST_F(AvatarTest, VisibilityRules) {
