@@ -5,6 +5,7 @@
 #include <tolua++.h>
 
 #include <string>
+#include <type_traits>
 
 #include "Classes/Bindings/engine_ext/EngineExtBindings.h"
 #include "Classes/Bindings/tolua_Velmor.h"
@@ -89,6 +90,41 @@ TEST_F(AvatarBindings, FactoryFormsAsTheyAreTried) {
     own, ownShown = nil, nil
     collectgarbage("collect")
   )");
+}
+
+// Any number a script hands as a form or a category reaches the avatar as its low 32 bits (the
+// enumerations take every int): one that names none gives the plain form, shows or hides
+// nothing and wears nothing.
+TEST_F(AvatarBindings, FormsAndCategoriesFromAnyNumber) {
+  // A fixed int: without one, a value beyond the named ones would be undefined for the type.
+  EXPECT_TRUE((std::is_same<std::underlying_type_t<Avatar::AvatarType>, int>::value));
+  EXPECT_TRUE((std::is_same<std::underlying_type_t<Avatar::AvatarStatus>, int>::value));
+  struct Case {
+    const char* number;
+    int status;   // the form the avatar ends in
+    bool people;  // the people-only form (scale 0.85)
+  } cases[] = {
+      {"6", Avatar::STATUS_SHOW, false},          {"1000", Avatar::STATUS_SHOW, false},
+      {"-1", Avatar::STATUS_SHOW, false},         {"2147483648", Avatar::STATUS_SHOW, false},
+      {"4294967298", Avatar::STATUS_ATTACK, false}, {"2.9", Avatar::STATUS_ATTACK, false},
+      {"0/0", Avatar::STATUS_SHOW, false},        {"-4294967291", Avatar::STATUS_SHOW, true},
+  };
+  for (const Case& c : cases) {
+    const std::string n = c.number;
+    lua(("odd = Avatar:create(" + n + ", false) odd:retain()").c_str());
+    Avatar* avatar = global("odd");
+    ASSERT_NE(avatar, nullptr) << n;
+    EXPECT_EQ(avatar->getStatus(), c.status) << n;
+    EXPECT_EQ(avatar->getScale() == 0.85f, c.people) << n;
+    const int types[] = {Avatar::HEAD, Avatar::GLASS, Avatar::SET, Avatar::WING};
+    bool shown[4];
+    for (int k = 0; k < 4; ++k) shown[k] = avatar->getEquipmentVisibility(types[k]);
+    lua(("odd:showOrHideEquipment(" + n + ", false) odd:showOrHideEquipment(" + n + ", true)"
+         " odd:takeOn(" + n + ", 1, 'hair')").c_str());
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(avatar->getEquipmentVisibility(types[k]), shown[k]) << n << " " << types[k];
+    EXPECT_FALSE(avatar->getIsHairOn()) << n;
+    lua("odd:release() odd = nil");
+  }
 }
 
 TEST_F(AvatarBindings, TakeOnAndTakeOffInBothForms) {
