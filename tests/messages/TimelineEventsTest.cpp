@@ -451,6 +451,15 @@ TEST_F(RecorderEventsTest, ValuesTheScriptsReleaseInsideTheirHandlerLiveOnForThe
          EXPECT_EQ(info->getInfoDic()->retainCount(), 1u);  // the record's own reference
          EXPECT_EQ(info->getInfoDic()->valueForKey("rank")->getString(), "boss");
        }},
+      {"game.updateLivingDicInfo",
+       "v.dicInfo:setObject(engine.String:create('ace'), 'rank') v.dicInfo:release()",
+       "information dictionary", [&] { m_recorder->updatePlayerInfo(&shooter); },
+       [&] {
+         auto* info = lastAs<UpdatePlayerInfoMessage>();  // a fighter's report, made by the fighter
+         ASSERT_NE(info, nullptr);
+         EXPECT_EQ(info->getInfoDic()->retainCount(), 1u);
+         EXPECT_EQ(info->getInfoDic()->valueForKey("rank")->getString(), "ace");
+       }},
       {"game.sayMsg",
        "local m = NPCSayMessage:create() m.msg = 'grr' v.list:addObject(m) m:release() "
        "v.list:release() v.deley:release()",
