@@ -495,6 +495,52 @@ TEST_F(ReplayNpcTest, TheLayerDestroyedMidShotAndMidTurnLeavesNothingBehind) {
   }
 }
 
+// The layer's teardown runs its monster nodes' "onRemove" (one in MidLayer, one the registry
+// alone holds). A script there that looks up the layer's nodes, the registry or MidLayer's
+// parent, or hands the layer a message, finds the layer gone (its value raises) and the
+// registry empty, never a layer half destroyed (a second delete or a call on a torn-down layer
+// otherwise).
+TEST_F(ReplayNpcTest, OnRemoveDuringTheLayersTeardownFindsTheLayerGoneAndTheRegistryEmpty) {
+  monster(1, {50, 50}, "{}");
+  run("theMonster = makeMonster(2, {})");
+  lua_getglobal(L, "theMonster");
+  NPC* alone = NPC::create(2, m_lua->registerHandler(-1));
+  lua_pop(L, 1);
+  NpcMgr::sharedNpcMgr()->add(alone);
+  fighter(3, {100, 50});
+  engine::AutoreleasePool::getInstance()->clear();
+  toLua("theMessage", free_later(message<BaseMessage>(BaseMessage::DEATH, -1, -1, 3)));
+  m_lua->pushObject(layer, "GameMap");
+  lua_setglobal(L, "theLayer");
+  m_lua->pushObject(mid, "Layer");
+  lua_setglobal(L, "theMid");
+  run(R"lua(
+    seen = {}
+    monsterHook = function(method)
+      if method ~= 'onRemove' then return end
+      local function try(f)
+        local ok, v = pcall(f)
+        return ok and tostring(v ~= nil) or 'raised'
+      end
+      local registry = NpcMgr:sharedNpcMgr()
+      seen[#seen + 1] = table.concat({
+        try(function() return theLayer:getMidLayer() end),
+        try(function() return theLayer:getPlayerPostion(3) end),
+        try(function() theLayer:addMessage(theMessage) end),
+        try(function() local p = theMid:getParent() return p and p:getChildByTag(201) end),
+        tostring(registry:getNpcById(1) ~= nil) .. tostring(registry:getNpcById(2) ~= nil),
+      }, ',')
+    end
+  )lua");
+  dropLayer();
+  ASSERT_EQ(evalNumber("#seen"), 2);
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(evalString("seen[" + std::to_string(i) + "]"), "raised,raised,raised,raised,falsefalse") << i;
+  }
+  EXPECT_EQ(NpcMgr::sharedNpcMgr()->count(), 0u);
+  run("monsterHook = nil");
+}
+
 TEST_F(ReplayNpcTest, AMonsterPlayerStopsWhenADispatchOrAReportDropsTheLayer) {
   // where the scripts end the battle: a speech (its delay and the sub-timeline's list were read
   // after it), a DEATH the player dispatches (the list), the layer's reaction to the monster's
