@@ -407,6 +407,46 @@ TEST_F(ReplayNpcTest, TheOpeningTitleSwallowsTouchesEndsAfterItsNamesAndResumesT
   engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(&probe);
 }
 
+// A title outlives the monster turn that showed it (the turn timed out), and its monster's
+// player is prepared for another monster next turn: the title's end must not move that monster
+// on while it waits for its own attack to end.
+TEST_F(ReplayNpcTest, ATitleFromAnEarlierTurnDoesNotResumeItsPlayersNextMonster) {
+  monster(1, {50, 50}, "{}");
+  monster(2, {150, 50}, "{ BiteAttack = 8.0 }");
+  fighter(3, {100, 50});
+  TimeLineMessage* first = line(BaseMessage::NPC_TIMELINE, 1);
+  auto* opening = message<OpeningAnimation>(BaseMessage::TheOpeningAnimation, 0, -1, 1);
+  for (const char* name : {"One", "Two", "Three"}) opening->m_names->addObject(engine::String::create(name));
+  first->add(opening);
+  layer->addMessage(turn({first}), false);
+  play(0.2f);  // the player halts for the title
+  ASSERT_EQ(layer->getNpcAnalysisPool().size(), 1u);
+  NpcMessageAnalysis* player = layer->getNpcAnalysisPool()[0];
+  EXPECT_EQ(player->getNpcId(), 1);
+  layer->npcActionTimeOut(0);  // the turn ends with the title still on the stage
+  EXPECT_EQ(player->getNpcId(), -1);
+
+  TimeLineMessage* second = line(BaseMessage::NPC_TIMELINE, 2);
+  TimeLineMessage* attack = line(BaseMessage::NPC_SHORT_ATTACK, 2, 0);
+  auto* hit = message<NpcAttackedMessage>(BaseMessage::NPC_SHORT_ATTACK, 0, -1, 2);
+  hit->m_attackAnim = "BiteAttack";
+  hit->m_PlayerId = 3;
+  attack->add(hit);
+  second->add(attack);
+  second->add(message<BaseMessage>(BaseMessage::NPC_STOP, 1, -1, 2));
+  layer->addMessage(turn({second}), false);
+  play(0.2f);
+  ASSERT_EQ(layer->getNpcAnalysisPool().size(), 1u);
+  EXPECT_EQ(player->getNpcId(), 2);  // the same player, for the other monster
+  const double attacked = calls(2, "doAction", "BiteAttack").at(0);
+  play(5.0f);  // the title has ended meanwhile
+  EXPECT_TRUE(calls(2, "resetNPC").empty());  // still waiting for the bite
+  play(4.0f);
+  std::vector<double> reset = calls(2, "resetNPC");
+  ASSERT_EQ(reset.size(), 2u);  // after the bite, and its NPC_STOP
+  EXPECT_NEAR(reset[0], attacked + 8.0, 0.05);
+}
+
 TEST_F(ReplayNpcTest, Living171LoopsUntilItsBoxIsTaken) {
   monster(1, {50, 50}, "{}");
   for (int id = 2; id <= 4; ++id) fighter(id, {100.0f + id, 50});
