@@ -561,3 +561,24 @@ TEST_F(RecorderEventsTest, AFallKeepsTheIdOfAShellTheScriptsDropDuringItsReport)
   EXPECT_EQ(fall->m_BombId, 6);
   EXPECT_EQ(evalString("(pcall(function() return shell:retainCount() end))"), "false");  // freed
 }
+
+// A message center the scripts let go while they answer the status query still takes the
+// submitted line (it is held across the query), and goes once it has.
+TEST_F(RecorderEventsTest, ACenterTheScriptsDropDuringTheStatusQueryStillTakesTheLine) {
+  TestFighter shooter(5, 0, 0);
+  MessageCenter* center = MessageCenter::create();
+  m_lua->pushObject(center, "MessageCenter");
+  lua_setglobal(L, "droppedCenter");
+  run("answers['game.get.playerEffectStatus'] = function(v) droppedCenter:release() end");
+  {
+    TimeActionMessage recorder(center);
+    recorder.createMessage();
+    recorder.stopMove(&shooter);
+    TimeLineMessage* line = recorder.getMessage();
+    recorder.submit(&shooter);
+    const std::vector<std::string> names = eventNames();
+    ASSERT_EQ(names.back(), "game.message.fromlogic");
+    EXPECT_EQ(eventMessage(eventCount()), line);
+  }
+  EXPECT_EQ(evalString("(pcall(function() return droppedCenter:retainCount() end))"), "false");  // freed
+}

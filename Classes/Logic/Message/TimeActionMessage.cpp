@@ -214,6 +214,9 @@ void TimeActionMessage::submit(Living* shooter) {
     return;
   }
   if (m_line == nullptr) createMessage();
+  // the scripts may let the center go during the status query: it takes the line all the same
+  MessageCenter* center = m_center;
+  center->retain();
   if (!m_line->m_MessageList.empty()) {
     for (BaseMessage* message : m_line->m_MessageList) {
       if (message == nullptr || message->m_MessageType != BaseMessage::ATTACK) continue;
@@ -226,11 +229,15 @@ void TimeActionMessage::submit(Living* shooter) {
     updateFrame();
     std::weak_ptr<const bool> life = m_life;
     addEffectMsg(shooter);
-    if (life.expired() || m_line == nullptr) return;  // deleted meanwhile: logged there
+    if (life.expired() || m_line == nullptr) {  // a deleted recorder is logged there
+      center->release();
+      return;
+    }
   }
   // the holder may destroy the line before the call returns (lineDestroyed)
   m_lineHandedOver = true;
-  m_center->msgToClinet(m_line);
+  center->msgToClinet(m_line);
+  center->release();
 }
 
 namespace {
