@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "Classes/Logic/Message/PlayerMessages.h"
+#include "Classes/Logic/Message/ScriptLoan.h"
 #include "Classes/Logic/PhysicsObject/BombObject.h"
 #include "Classes/Scene/Avatar/Avatar.h"
 #include "Classes/net/XClient.h"
@@ -199,9 +200,11 @@ logic::message::UpdatePlayerInfoMessage* Living::getPlayerInfo() {
   engine::LuaValueDict query;
   query["id"] = engine::LuaValue::intValue(getId());
   query["dicInfo"] = engine::LuaValue::objectValue(info->getInfoDic(), "Dictionary");
-  // the scripts may remove this fighter during the call: nothing of it is touched afterwards
-  net::XClient::sharedClient()->executeScriptHandler("game.updateLivingDicInfo",
-                                                     engine::LuaValue::dictValue(query));
+  // the scripts may remove this fighter during the call: nothing of it is touched afterwards;
+  // the record owns its dictionary, whatever the scripts release of it
+  logic::ScriptLoan("game.updateLivingDicInfo")
+      .lend(info->getInfoDic(), "information dictionary")
+      .raise(query);
   return info;
 }
 

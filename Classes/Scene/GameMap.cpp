@@ -50,6 +50,10 @@ GameMap::GameMap() {
 }
 
 GameMap::~GameMap() {
+  // The teardown runs scripts (the monster nodes' "onRemove"). They find the layer gone, not
+  // half destroyed: its script value is emptied first, its children leave it (no parent link
+  // leads back to it) and the registry empties while the rest of the layer is still whole.
+  forgetScriptValue();
   clearListenersOnUs();
   // the opening titles report to our players: they go with us
   std::vector<engine::WeakHandle<engine::Node>> titles;
@@ -65,6 +69,9 @@ GameMap::~GameMap() {
     if (auto* player = dynamic_cast<zef::ue::NpcMessageAnalysis*>(child)) player->setGameMap(nullptr);
   }
   for (zef::ue::NpcMessageAnalysis* player : m_npcAnalysisPool) player->setGameMap(nullptr);
+  // as the engine layer's teardown would, without cleanup
+  removeAllChildrenWithCleanup(false);
+  NpcMgr::sharedNpcMgr()->removeALL();
   ENGINE_SAFE_RELEASE_NULL(m_TimeLineQueue);
   ENGINE_SAFE_RELEASE_NULL(m_pendingBullets);
   dropEffects(m_activeEffects);
@@ -81,7 +88,6 @@ GameMap::~GameMap() {
   for (const KeptMessage& entry : kept) {
     if (BaseMessage::isAlive(entry.message, entry.id)) entry.message->release();
   }
-  NpcMgr::sharedNpcMgr()->removeALL();
   engine::SkeletonDataCache::getInstance()->purge();
   std::vector<zef::ue::NpcMessageAnalysis*> players;
   players.swap(m_npcAnalysisPool);

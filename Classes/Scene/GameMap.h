@@ -278,7 +278,7 @@ class GameMap : public engine::Layer {
   // The destructor's part: no listener of a node or effect may point at the layer or its
   // players once it is gone.
   void clearListenersOnUs();
-  // Drops the monster nodes' listeners that point at the player.
+  // Drops the listeners of the monster nodes and opening titles that point at the player.
   void clearListenersOn(const engine::Ref* player);
   bool isUsOrOurPlayer(const engine::Ref* target) const;
   // Takes the effects' emitters out of the scene and releases the array.

@@ -6,6 +6,7 @@
 
 #include "Classes/Logic/Message/Messages.h"
 #include "Classes/Scene/Animation/BloodAnimation.h"
+#include "Classes/Scene/Animation/OpenAnimation.h"
 #include "Classes/Scene/GameMap.h"
 #include "Classes/Scene/GameMapMessageCheck.h"
 #include "Classes/Scene/NPC.h"
@@ -55,6 +56,11 @@ void GameMap::clearListenersOn(const engine::Ref* player) {
   NpcMgr::sharedNpcMgr()->forEach([player](NPC* npc) {
     if (npc->getListener() == player) npc->setActionCompleteListener(nullptr, nullptr);
   });
+  // an opening title may outlast the turn that showed it
+  for (const engine::WeakHandle<engine::Node>& handle : m_openAnimations) {
+    auto* title = dynamic_cast<OpenAnimation*>(handle.get());
+    if (title != nullptr && title->getListenerTarget() == player) title->setListener(nullptr, nullptr);
+  }
   engine::Layer* mid = getMidLayer();
   if (mid == nullptr) return;
   for (engine::Node* child : mid->getChildren()) {

@@ -32,6 +32,11 @@ Ref::~Ref() {
 
 void Ref::setDestroyHook(DestroyHook hook) { g_destroyHook = hook; }
 
+void Ref::forgetScriptValue() {
+  if (m_scriptID != 0 && g_destroyHook) g_destroyHook(this);
+  m_scriptID = 0;
+}
+
 void Ref::watch(Ref* object) {
   if (object == nullptr || object->m_watched) return;
   std::lock_guard<std::mutex> lock(g_watchMutex);

@@ -20,6 +20,10 @@ class Ref {
   unsigned int getID() const { return m_ID; }
   int getScriptID() const { return m_scriptID; }
   void setScriptID(int id) { m_scriptID = id; }
+  // Empties the object's Lua value now, as its destruction will (through the destroy hook): a
+  // destructor that runs scripts before it ends calls it first, so that they find the object
+  // gone rather than half destroyed.
+  void forgetScriptValue();
 
   // Called from ~Ref for objects whose script-id slot is set (installed by the Lua engine).
   using DestroyHook = void (*)(Ref* object);

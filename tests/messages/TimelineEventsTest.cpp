@@ -1,5 +1,6 @@
 #include "MessageTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "Classes/Logic/Message/MessageCenter.h"
@@ -411,4 +412,173 @@ TEST_F(RecorderEventsTest, OtherMonsterRecords) {
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->m_NpcFile, "ogre.json");
   EXPECT_EQ(added->m_NPCNumber, 88);
+}
+
+// Scripts that release the values they were lent inside their handler: each value lives on for
+// the recorder and its owners (the answer is read, the record's dictionary stays with it), the
+// release is logged, and nothing is freed twice (ASan sees the use after free otherwise).
+TEST_F(RecorderEventsTest, ValuesTheScriptsReleaseInsideTheirHandlerLiveOnForTheirOwners) {
+  TestFighter shooter(5, 0, 0);
+  TestMonster monster(9, 0, 0);
+  TestKind kind(3);
+  TestShell shell(2, &monster, &kind, 0, 0);
+  struct Case {
+    const char* event;
+    const char* answer;  // Lua statements on the event's value v
+    const char* what;    // the released value as the log names it
+    std::function<void()> record;
+    std::function<void()> check;
+  } cases[] = {
+      {"game.get.playerEffectStatus",
+       "v.dic:setObject(engine.String:create('1'), 'getAtkTimes') "
+       "v.dic:setObject(engine.String:create('9'), 'getHitTimes') v.dic:release()",
+       "status dictionary", [&] { m_recorder->addEffectMsg(&shooter); },
+       [&] {
+         auto* bonus = lastAs<BufferDamageBonus>();
+         ASSERT_NE(bonus, nullptr);
+         EXPECT_EQ(bonus->m_bonusKind, 1);
+         EXPECT_EQ(bonus->m_MessageSenderID, 5);
+       }},
+      {"game.getNpcBeAttackMotion", "v.list:addObject(engine.String:create('hurt_03')) v.list:release()",
+       "answer list", [&] { m_recorder->attackNpc(9, 2, 30, false, nullptr); },
+       [&] { EXPECT_EQ(lastAs<AttackedMessage>()->m_beAttackMotion, "hurt_03"); }},
+      {"game.updateLivingDicInfo",
+       "v.dicInfo:setObject(engine.String:create('boss'), 'rank') v.dicInfo:release()",
+       "information dictionary", [&] { m_recorder->updateNpcInfo(&monster); },
+       [&] {
+         auto* info = lastAs<UpdateNPCInfoMsg>();
+         ASSERT_NE(info, nullptr);
+         EXPECT_EQ(info->getInfoDic()->retainCount(), 1u);  // the record's own reference
+         EXPECT_EQ(info->getInfoDic()->valueForKey("rank")->getString(), "boss");
+       }},
+      {"game.updateLivingDicInfo",
+       "v.dicInfo:setObject(engine.String:create('ace'), 'rank') v.dicInfo:release()",
+       "information dictionary", [&] { m_recorder->updatePlayerInfo(&shooter); },
+       [&] {
+         auto* info = lastAs<UpdatePlayerInfoMessage>();  // a fighter's report, made by the fighter
+         ASSERT_NE(info, nullptr);
+         EXPECT_EQ(info->getInfoDic()->retainCount(), 1u);
+         EXPECT_EQ(info->getInfoDic()->valueForKey("rank")->getString(), "ace");
+       }},
+      {"game.sayMsg",
+       "local m = NPCSayMessage:create() m.msg = 'grr' v.list:addObject(m) m:release() "
+       "v.list:release() v.deley:release()",
+       "answer list", [&] { m_recorder->npcSay(&monster, false, &shell); },
+       [&] {
+         auto* speech = lastAs<NPCSayMessage>();
+         ASSERT_NE(speech, nullptr);
+         EXPECT_EQ(speech->msg, "grr");
+         EXPECT_FLOAT_EQ(speech->m_delay, 2);  // the delay string was still read
+         EXPECT_EQ(speech->retainCount(), 1u);  // the line holds it: the script let go of its own
+       }},
+  };
+  m_recorder->createMessage();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    run(std::string("answers = {} answers['") + c.event + "'] = function(v) " + c.answer + " end");
+    LogCapture log;
+    c.record();
+    c.check();
+    EXPECT_TRUE(log.contains(std::string(c.event) + ": the scripts released the " + c.what)) << c.event;
+  }
+}
+
+// A shooter the scripts let go while they answer the effect-status query: no bonus names it,
+// and nothing of it is read after the hold that kept it through the query has gone.
+TEST_F(RecorderEventsTest, AShooterTheScriptsDropDuringTheStatusQueryGetsNoBonus) {
+  auto* shooter = new TestFighter(5, 0, 0);
+  m_lua->pushObject(shooter, "zef::Living");
+  lua_setglobal(L, "shooter");
+  run("answers['game.get.playerEffectStatus'] = function(v) "
+      "v.dic:setObject(engine.String:create('1'), 'getAtkTimes') "
+      "v.dic:setObject(engine.String:create('9'), 'getHitTimes') shooter:release() end");
+  m_recorder->createMessage();
+  m_recorder->stopMove(shooter);
+  LogCapture log;
+  m_recorder->addEffectMsg(shooter);  // frees the shooter once the query is over
+  EXPECT_TRUE(log.contains("shooter 5 was let go during the query; no damage bonus"));
+  ASSERT_EQ(entries().size(), 1u);
+  EXPECT_EQ(last()->m_MessageType, BaseMessage::STOP);
+  EXPECT_EQ(evalString("(pcall(function() return shooter:retainCount() end))"), "false");  // emptied
+}
+
+// A recorder the scripts made and delete inside one of its own script events: the operation
+// stops there with a log, its record is freed with nothing of the recorder touched, and the
+// line goes with the recorder (ASan sees a use of the freed recorder otherwise).
+TEST_F(RecorderEventsTest, ARecorderTheScriptsDeleteInsideItsEventStopsThere) {
+  TestFighter fighter(4, 0, 0);
+  TestMonster monster(9, 0, 0);
+  TestKind kind(3);
+  TestShell shell(2, &fighter, &kind, 0, 0);
+  m_lua->pushObject(m_center, "MessageCenter");
+  lua_setglobal(L, "center");
+  struct Case {
+    const char* event;
+    std::function<void(TimeActionMessage*)> record;
+  } cases[] = {
+      {"game.get.playerEffectStatus",
+       [&](TimeActionMessage* r) {
+         r->stopMove(&fighter);
+         r->submit(&fighter);
+       }},
+      {"game.getNpcBeAttackMotion", [&](TimeActionMessage* r) { r->makeDamage(&monster, 40, false, nullptr); }},
+      {"game.getNpcBeAttackMotion", [&](TimeActionMessage* r) { r->attackNpc(9, 4, 30, false, &shell); }},
+      {"game.updateLivingDicInfo", [&](TimeActionMessage* r) { r->updateNpcInfo(&monster); }},
+      {"game.updateLivingDicInfo", [&](TimeActionMessage* r) { r->updatePlayerInfo(&fighter); }},
+      {"game.updateLivingDicInfo", [&](TimeActionMessage* r) { r->fallDown(&fighter, 3, &shell); }},
+      {"game.updateLivingDicInfo", [&](TimeActionMessage* r) { r->npcFallDown(&monster, 3); }},
+      {"game.sayMsg", [&](TimeActionMessage* r) { r->npcSay(&monster, true, &shell); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    run(std::string("rec = zef.logic.TimeActionMessage:new(center) rec:createMessage() "
+                    "answers = {} answers['") +
+        c.event + "'] = function(v) rec:delete() end");
+    lua_getglobal(L, "rec");
+    auto* recorder = static_cast<TimeActionMessage*>(tolua_tousertype(L, -1, nullptr));
+    lua_pop(L, 1);
+    ASSERT_NE(recorder, nullptr);
+    LogCapture log;
+    c.record(recorder);
+    EXPECT_TRUE(log.contains(std::string("the scripts deleted the recorder during \"") + c.event + "\""));
+    EXPECT_EQ(evalString("(pcall(function() return rec:getFrameId() end))"), "false");  // emptied
+    const std::vector<std::string> names = eventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "game.message.fromlogic"), 0);  // nothing sent
+  }
+}
+
+// The shell of a fall is read before the fall's player-info report, whose script may let it go.
+TEST_F(RecorderEventsTest, AFallKeepsTheIdOfAShellTheScriptsDropDuringItsReport) {
+  TestFighter fighter(4, 0, 0);
+  TestKind kind(3);
+  auto* shell = new TestShell(6, &fighter, &kind, 0, 0);
+  m_lua->pushObject(shell, "zef::BombObject");
+  lua_setglobal(L, "shell");
+  run("answers['game.updateLivingDicInfo'] = function(v) shell:release() end");
+  m_recorder->fallDown(&fighter, 3, shell);
+  auto* fall = lastAs<FallMessage>();
+  ASSERT_NE(fall, nullptr);
+  EXPECT_EQ(fall->m_BombId, 6);
+  EXPECT_EQ(evalString("(pcall(function() return shell:retainCount() end))"), "false");  // freed
+}
+
+// A message center the scripts let go while they answer the status query still takes the
+// submitted line (it is held across the query), and goes once it has.
+TEST_F(RecorderEventsTest, ACenterTheScriptsDropDuringTheStatusQueryStillTakesTheLine) {
+  TestFighter shooter(5, 0, 0);
+  MessageCenter* center = MessageCenter::create();
+  m_lua->pushObject(center, "MessageCenter");
+  lua_setglobal(L, "droppedCenter");
+  run("answers['game.get.playerEffectStatus'] = function(v) droppedCenter:release() end");
+  {
+    TimeActionMessage recorder(center);
+    recorder.createMessage();
+    recorder.stopMove(&shooter);
+    TimeLineMessage* line = recorder.getMessage();
+    recorder.submit(&shooter);
+    const std::vector<std::string> names = eventNames();
+    ASSERT_EQ(names.back(), "game.message.fromlogic");
+    EXPECT_EQ(eventMessage(eventCount()), line);
+  }
+  EXPECT_EQ(evalString("(pcall(function() return droppedCenter:retainCount() end))"), "false");  // freed
 }

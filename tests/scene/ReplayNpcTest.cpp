@@ -407,6 +407,46 @@ TEST_F(ReplayNpcTest, TheOpeningTitleSwallowsTouchesEndsAfterItsNamesAndResumesT
   engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(&probe);
 }
 
+// A title outlives the monster turn that showed it (the turn timed out), and its monster's
+// player is prepared for another monster next turn: the title's end must not move that monster
+// on while it waits for its own attack to end.
+TEST_F(ReplayNpcTest, ATitleFromAnEarlierTurnDoesNotResumeItsPlayersNextMonster) {
+  monster(1, {50, 50}, "{}");
+  monster(2, {150, 50}, "{ BiteAttack = 8.0 }");
+  fighter(3, {100, 50});
+  TimeLineMessage* first = line(BaseMessage::NPC_TIMELINE, 1);
+  auto* opening = message<OpeningAnimation>(BaseMessage::TheOpeningAnimation, 0, -1, 1);
+  for (const char* name : {"One", "Two", "Three"}) opening->m_names->addObject(engine::String::create(name));
+  first->add(opening);
+  layer->addMessage(turn({first}), false);
+  play(0.2f);  // the player halts for the title
+  ASSERT_EQ(layer->getNpcAnalysisPool().size(), 1u);
+  NpcMessageAnalysis* player = layer->getNpcAnalysisPool()[0];
+  EXPECT_EQ(player->getNpcId(), 1);
+  layer->npcActionTimeOut(0);  // the turn ends with the title still on the stage
+  EXPECT_EQ(player->getNpcId(), -1);
+
+  TimeLineMessage* second = line(BaseMessage::NPC_TIMELINE, 2);
+  TimeLineMessage* attack = line(BaseMessage::NPC_SHORT_ATTACK, 2, 0);
+  auto* hit = message<NpcAttackedMessage>(BaseMessage::NPC_SHORT_ATTACK, 0, -1, 2);
+  hit->m_attackAnim = "BiteAttack";
+  hit->m_PlayerId = 3;
+  attack->add(hit);
+  second->add(attack);
+  second->add(message<BaseMessage>(BaseMessage::NPC_STOP, 1, -1, 2));
+  layer->addMessage(turn({second}), false);
+  play(0.2f);
+  ASSERT_EQ(layer->getNpcAnalysisPool().size(), 1u);
+  EXPECT_EQ(player->getNpcId(), 2);  // the same player, for the other monster
+  const double attacked = calls(2, "doAction", "BiteAttack").at(0);
+  play(5.0f);  // the title has ended meanwhile
+  EXPECT_TRUE(calls(2, "resetNPC").empty());  // still waiting for the bite
+  play(4.0f);
+  std::vector<double> reset = calls(2, "resetNPC");
+  ASSERT_EQ(reset.size(), 2u);  // after the bite, and its NPC_STOP
+  EXPECT_NEAR(reset[0], attacked + 8.0, 0.05);
+}
+
 TEST_F(ReplayNpcTest, Living171LoopsUntilItsBoxIsTaken) {
   monster(1, {50, 50}, "{}");
   for (int id = 2; id <= 4; ++id) fighter(id, {100.0f + id, 50});
@@ -493,6 +533,52 @@ TEST_F(ReplayNpcTest, TheLayerDestroyedMidShotAndMidTurnLeavesNothingBehind) {
     EXPECT_EQ(NpcMgr::sharedNpcMgr()->count(), 0u);
     newBattle();  // for the next round
   }
+}
+
+// The layer's teardown runs its monster nodes' "onRemove" (one in MidLayer, one the registry
+// alone holds). A script there that looks up the layer's nodes, the registry or MidLayer's
+// parent, or hands the layer a message, finds the layer gone (its value raises) and the
+// registry empty, never a layer half destroyed (a second delete or a call on a torn-down layer
+// otherwise).
+TEST_F(ReplayNpcTest, OnRemoveDuringTheLayersTeardownFindsTheLayerGoneAndTheRegistryEmpty) {
+  monster(1, {50, 50}, "{}");
+  run("theMonster = makeMonster(2, {})");
+  lua_getglobal(L, "theMonster");
+  NPC* alone = NPC::create(2, m_lua->registerHandler(-1));
+  lua_pop(L, 1);
+  NpcMgr::sharedNpcMgr()->add(alone);
+  fighter(3, {100, 50});
+  engine::AutoreleasePool::getInstance()->clear();
+  toLua("theMessage", free_later(message<BaseMessage>(BaseMessage::DEATH, -1, -1, 3)));
+  m_lua->pushObject(layer, "GameMap");
+  lua_setglobal(L, "theLayer");
+  m_lua->pushObject(mid, "Layer");
+  lua_setglobal(L, "theMid");
+  run(R"lua(
+    seen = {}
+    monsterHook = function(method)
+      if method ~= 'onRemove' then return end
+      local function try(f)
+        local ok, v = pcall(f)
+        return ok and tostring(v ~= nil) or 'raised'
+      end
+      local registry = NpcMgr:sharedNpcMgr()
+      seen[#seen + 1] = table.concat({
+        try(function() return theLayer:getMidLayer() end),
+        try(function() return theLayer:getPlayerPostion(3) end),
+        try(function() theLayer:addMessage(theMessage) end),
+        try(function() local p = theMid:getParent() return p and p:getChildByTag(201) end),
+        tostring(registry:getNpcById(1) ~= nil) .. tostring(registry:getNpcById(2) ~= nil),
+      }, ',')
+    end
+  )lua");
+  dropLayer();
+  ASSERT_EQ(evalNumber("#seen"), 2);
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(evalString("seen[" + std::to_string(i) + "]"), "raised,raised,raised,raised,falsefalse") << i;
+  }
+  EXPECT_EQ(NpcMgr::sharedNpcMgr()->count(), 0u);
+  run("monsterHook = nil");
 }
 
 TEST_F(ReplayNpcTest, AMonsterPlayerStopsWhenADispatchOrAReportDropsTheLayer) {

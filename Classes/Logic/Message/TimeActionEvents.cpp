@@ -6,10 +6,10 @@
 #include "Classes/Logic/Message/MessageBuilders.h"
 #include "Classes/Logic/Message/MessageCenter.h"
 #include "Classes/Logic/Message/Messages.h"
+#include "Classes/Logic/Message/ScriptLoan.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "Classes/Logic/Monster.h"
 #include "Classes/Logic/PhysicsObject/BombObject.h"
-#include "Classes/net/XClient.h"
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
 #include "engine/log/Log.h"
@@ -59,8 +59,16 @@ void TimeActionMessage::livingMove(Living* living) {
 void TimeActionMessage::fallDown(Living* living, int time, BombObject* shell) {
   if (living == nullptr) return;
   LazyCreateMsg();
+  // read before the player-info report, whose script may let the shell go
+  const int bombId = shell != nullptr ? shell->getId() : -1;
+  std::weak_ptr<const bool> life = m_life;
   message::FallMessage* message = newFighterFallMessage(living, time);
-  if (shell != nullptr) message->m_BombId = shell->getId();
+  if (!stillHere(life, "game.updateLivingDicInfo")) {
+    if (message->m_msg != nullptr) message->m_msg->release();
+    message->release();
+    return;
+  }
+  if (shell != nullptr) message->m_BombId = bombId;
   if (m_line == nullptr) LazyCreateMsg();  // the script query may have ended the line
   record(message);
   updateFrame();
@@ -78,15 +86,16 @@ void TimeActionMessage::makeDamage(int livingId, int value, bool critical, BombO
   record(message);
 }
 
-std::string TimeActionMessage::askBeAttackMotion(int livingId) {
+bool TimeActionMessage::askBeAttackMotion(int livingId, std::string& motion) {
+  const char* event = "game.getNpcBeAttackMotion";
   auto* list = new engine::Array();
   engine::LuaValueDict query;
   query["list"] = engine::LuaValue::objectValue(list, "Array");
   query["livingId"] = engine::LuaValue::intValue(livingId);
-  net::XClient::sharedClient()->executeScriptHandler("game.getNpcBeAttackMotion",
-                                                     engine::LuaValue::dictValue(query));
+  std::weak_ptr<const bool> life = m_life;
+  ScriptLoan(event).lend(list, "answer list").raise(query);
   query.clear();
-  std::string motion;
+  motion.clear();
   if (list->count() > 0) {
     auto* text = dynamic_cast<engine::String*>(list->objectAtIndex(0));
     if (text != nullptr) {
@@ -96,7 +105,7 @@ std::string TimeActionMessage::askBeAttackMotion(int livingId) {
     }
   }
   list->release();
-  return motion;
+  return stillHere(life, event);
 }
 
 void TimeActionMessage::makeDamage(Living* living, int damage, bool critical, BombObject* shell) {
@@ -107,7 +116,10 @@ void TimeActionMessage::makeDamage(Living* living, int damage, bool critical, Bo
   AttackedMessage* message = newDamageMessage(monster ? BaseMessage::ATTACK_NPC : BaseMessage::ATTACK,
                                               living->getId(), damage, critical, shell);
   message->m_PlayerId = living->getId();
-  if (monster) message->m_beAttackMotion = askBeAttackMotion(living->getId());
+  if (monster && !askBeAttackMotion(living->getId(), message->m_beAttackMotion)) {
+    message->release();
+    return;
+  }
   LazyCreateMsg();
   record(message);
 }
@@ -186,7 +198,12 @@ void TimeActionMessage::updatePlayerInfo(Living* living) {
     updateNpcInfo(static_cast<Monster*>(living));
     return;
   }
+  std::weak_ptr<const bool> life = m_life;
   BaseMessage* info = living->getPlayerInfo();
+  if (!stillHere(life, "game.updateLivingDicInfo")) {
+    info->release();
+    return;
+  }
   LazyCreateMsg();
   record(info);
 }
@@ -204,8 +221,13 @@ void TimeActionMessage::UsePropsStatusMsg(Living* living, int propId, std::vecto
   (void)list;  // the recorder reports no list
   if (living == nullptr) return;
   message::UsePropsStatusMessage* message = newUsePropsStatusMessage(living, propId, nullptr);
-  sendMsg(message);
-  if (m_center == nullptr) message->release();
+  if (m_center == nullptr) {
+    engine::log("TimeActionMessage::UsePropsStatusMsg: no message center, nothing sent");
+    message->release();
+    return;
+  }
+  // nothing of the recorder is read after the scripts have seen the message
+  m_center->msgToClinet(message);
 }
 
 void TimeActionMessage::copyOver(bool win) {

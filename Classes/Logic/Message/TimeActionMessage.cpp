@@ -6,7 +6,7 @@
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/Message/MessageCenter.h"
 #include "Classes/Logic/Message/Messages.h"
-#include "Classes/net/XClient.h"
+#include "Classes/Logic/Message/ScriptLoan.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/log/Log.h"
@@ -190,6 +190,12 @@ void TimeActionMessage::record(BaseMessage* message) {
   append(message);
 }
 
+bool TimeActionMessage::stillHere(const std::weak_ptr<const bool>& life, const char* event) {
+  if (!life.expired()) return true;
+  engine::log("TimeActionMessage: the scripts deleted the recorder during \"%s\"; the record is dropped", event);
+  return false;
+}
+
 void TimeActionMessage::sendNow(BaseMessage* message) {
   if (m_center == nullptr) {
     engine::log("TimeActionMessage: no message center, message of type %u dropped",
@@ -208,6 +214,9 @@ void TimeActionMessage::submit(Living* shooter) {
     return;
   }
   if (m_line == nullptr) createMessage();
+  // the scripts may let the center go during the status query: it takes the line all the same
+  MessageCenter* center = m_center;
+  center->retain();
   if (!m_line->m_MessageList.empty()) {
     for (BaseMessage* message : m_line->m_MessageList) {
       if (message == nullptr || message->m_MessageType != BaseMessage::ATTACK) continue;
@@ -218,12 +227,17 @@ void TimeActionMessage::submit(Living* shooter) {
     }
     engine::log("Send timeline message to Client");
     updateFrame();
+    std::weak_ptr<const bool> life = m_life;
     addEffectMsg(shooter);
-    if (m_line == nullptr) return;
+    if (life.expired() || m_line == nullptr) {  // a deleted recorder is logged there
+      center->release();
+      return;
+    }
   }
   // the holder may destroy the line before the call returns (lineDestroyed)
   m_lineHandedOver = true;
-  m_center->msgToClinet(m_line);
+  center->msgToClinet(m_line);
+  center->release();
 }
 
 namespace {
@@ -253,13 +267,28 @@ bool effectBool(const engine::Dictionary* dic, const char* key) {
 
 void TimeActionMessage::addEffectMsg(Living* shooter) {
   if (shooter == nullptr || m_line == nullptr) return;
+  const char* event = "game.get.playerEffectStatus";
+  const int shooterId = shooter->getId();
   auto* dic = new engine::Dictionary();
   engine::LuaValueDict query;
-  query["livingId"] = engine::LuaValue::intValue(shooter->getId());
+  query["livingId"] = engine::LuaValue::intValue(shooterId);
   query["dic"] = engine::LuaValue::objectValue(dic, "Dictionary");
-  net::XClient::sharedClient()->executeScriptHandler("game.get.playerEffectStatus",
-                                                     engine::LuaValue::dictValue(query));
+  std::weak_ptr<const bool> life = m_life;
+  shooter->retain();  // held across the query: the scripts may let it go meanwhile
+  ScriptLoan(event).lend(dic, "status dictionary").raise(query);
   query.clear();
+  // the hold is the shooter's last reference: the scripts dropped it during the query
+  const bool shooterGone = shooter->retainCount() == 1;
+  shooter->release();
+  if (!stillHere(life, event)) {
+    dic->release();
+    return;
+  }
+  if (shooterGone) {
+    engine::log("%s: shooter %d was let go during the query; no damage bonus", event, shooterId);
+    dic->release();
+    return;
+  }
   if (m_line == nullptr || effectValue(dic, "getAtkTimes") == nullptr) {
     dic->release();
     return;
@@ -273,7 +302,7 @@ void TimeActionMessage::addEffectMsg(Living* shooter) {
   auto bonus = [&](int kind, int value) {
     auto* message = new message::BufferDamageBonus();
     message->m_MessageType = static_cast<BaseMessage::MessageType>(BaseMessage::DAMAGE_BONUS_TYPE);
-    message->m_MessageSenderID = shooter->getId();
+    message->m_MessageSenderID = shooterId;
     message->m_bonusKind = kind;
     message->m_bonusValue = value;
     append(message);

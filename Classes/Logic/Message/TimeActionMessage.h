@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,10 @@ class Monster;
 // current line until a new line starts, and its new holder may destroy it: the line then tells
 // the recorder, which records into a new line from then on. A line that was never handed over
 // is destroyed with its messages when a new line starts or the recorder goes.
+//
+// Script events (effect status, hit motions, monster state and speech, the player-info report of
+// a fall or an update): whatever is read after the call is held across it or read before it, and
+// an operation whose recorder the scripts deleted meanwhile stops there with a log.
 class TimeActionMessage : public IAction, private message::LineRecorder {
  public:
   explicit TimeActionMessage(MessageCenter* center);
@@ -132,7 +137,11 @@ class TimeActionMessage : public IAction, private message::LineRecorder {
   void sendNow(message::BaseMessage* message);
   // Destroys each of the messages once, unless the current line still lists it.
   void destroyRemoved(const std::vector<message::BaseMessage*>& removed);
-  std::string askBeAttackMotion(int livingId);
+  // The monster's hit motion as the scripts answer it; false when the scripts deleted this
+  // recorder during the question (nothing of it may be touched then).
+  bool askBeAttackMotion(int livingId, std::string& motion);
+  // After a script call: false (logged) when the scripts deleted this recorder meanwhile.
+  static bool stillHere(const std::weak_ptr<const bool>& life, const char* event);
 
   int m_frame = 0;
   MessageCenter* m_center;  // not owned
@@ -143,6 +152,9 @@ class TimeActionMessage : public IAction, private message::LineRecorder {
   bool m_lineHandedOver = false;
   // Engine ids of the messages appended to the current line, by address.
   std::unordered_map<const message::BaseMessage*, unsigned int> m_entryIds;
+  // Lives as long as the recorder: a recorder the scripts made may be deleted by them inside one
+  // of its own script events, and each operation that raises one checks a weak copy afterwards.
+  std::shared_ptr<const bool> m_life = std::make_shared<const bool>(true);
 };
 
 }  // namespace logic

@@ -7,10 +7,10 @@
 #include "Classes/Logic/Message/MessageBuilders.h"
 #include "Classes/Logic/Message/MessageCenter.h"
 #include "Classes/Logic/Message/Messages.h"
+#include "Classes/Logic/Message/ScriptLoan.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "Classes/Logic/Monster.h"
 #include "Classes/Logic/PhysicsObject/BombObject.h"
-#include "Classes/net/XClient.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
@@ -77,7 +77,13 @@ void TimeActionMessage::npcFallDown(Monster* monster, int time) {
   // the monster scene reads the living flag here as it is (not its inverse as for fighters)
   message::FallMessage* message =
       newFallMessage(BaseMessage::NPC_FALL, monster, 0.0f, monster->m_isLiving, time);
+  std::weak_ptr<const bool> life = m_life;
   message->m_msg = monster->getPlayerInfo();
+  if (!stillHere(life, "game.updateLivingDicInfo")) {
+    if (message->m_msg != nullptr) message->m_msg->release();
+    message->release();
+    return;
+  }
   LazyCreateMsg();
   record(message);
 }
@@ -103,7 +109,10 @@ void TimeActionMessage::attackNpc(int playerId, int senderId, int value, bool cr
     message->m_BombId = shell->getId();
     if (BombInfo* own = shell->getBombInfo()) message->m_bomdResourceId = own->getBombResourceId();
   }
-  message->m_beAttackMotion = askBeAttackMotion(playerId);
+  if (!askBeAttackMotion(playerId, message->m_beAttackMotion)) {
+    message->release();
+    return;
+  }
   LazyCreateMsg();
   record(message);
   updateFrame();
@@ -148,12 +157,18 @@ void TimeActionMessage::updateNpcInfo(Monster* monster) {
   if (BombObject* shell = monster->getCurRunBomb()) message->m_BombId = shell->getId();
   monster->setBloodState(std::max(0, monster->getBloodState() - 1));
 
+  const char* event = "game.updateLivingDicInfo";
   engine::LuaValueDict query;
   query["id"] = engine::LuaValue::intValue(monster->getId());
   query["dicInfo"] = engine::LuaValue::objectValue(message->getInfoDic(), "Dictionary");
-  net::XClient::sharedClient()->executeScriptHandler("game.updateLivingDicInfo",
-                                                     engine::LuaValue::dictValue(query));
+  std::weak_ptr<const bool> life = m_life;
+  // the record owns its dictionary and the scene reads it later
+  ScriptLoan(event).lend(message->getInfoDic(), "information dictionary").raise(query);
   query.clear();
+  if (!stillHere(life, event)) {
+    message->release();
+    return;
+  }
   LazyCreateMsg();
   append(message);
 }
@@ -180,15 +195,25 @@ void TimeActionMessage::npcSayDelay(int speakerId, const std::string& text, floa
 
 void TimeActionMessage::npcSay(Monster* monster, bool isDead, BombObject* shell) {
   if (monster == nullptr || m_line == nullptr) return;
+  const char* event = "game.sayMsg";
+  // read before the call, whose script may let the monster or the shell go
+  const int monsterId = monster->getId();
+  const int bombId = shell != nullptr ? shell->getId() : -1;
   auto* list = new engine::Array();
   auto* delay = new engine::String("2");
   engine::LuaValueDict query;
   query["list"] = engine::LuaValue::objectValue(list, "Array");
   query["isDead"] = engine::LuaValue::booleanValue(isDead);
-  query["npcid"] = engine::LuaValue::intValue(monster->getId());
+  query["npcid"] = engine::LuaValue::intValue(monsterId);
   query["deley"] = engine::LuaValue::objectValue(delay, "String");
-  net::XClient::sharedClient()->executeScriptHandler("game.sayMsg", engine::LuaValue::dictValue(query));
+  std::weak_ptr<const bool> life = m_life;
+  ScriptLoan(event).lend(list, "answer list").lend(delay, "delay string").raise(query);
   query.clear();
+  if (!stillHere(life, event)) {
+    list->release();
+    delay->release();
+    return;
+  }
 
   message::NPCSayMessage* speech = nullptr;
   if (list->count() > 0) {
@@ -198,11 +223,14 @@ void TimeActionMessage::npcSay(Monster* monster, bool isDead, BombObject* shell)
   }
   if (speech != nullptr) {
     speech->m_MessageType = BaseMessage::NPC_SAY_DELAY;
-    speech->m_MessageSenderID = monster->getId();
+    speech->m_MessageSenderID = monsterId;
     speech->m_delay = std::max(speech->m_delay, static_cast<float>(delay->intValue()));
-    if (shell != nullptr) speech->m_BombId = shell->getId();
+    if (shell != nullptr) speech->m_BombId = bombId;
     LazyCreateMsg();
     record(speech);
+    // the line takes over the script's reference; a script that let go of its own after
+    // filling the list leaves the list's, which the line takes instead
+    if (speech->retainCount() == 1) speech->retain();
   }
   list->release();
   delay->release();
