@@ -1,6 +1,7 @@
 #include "Classes/Scene/NpcMgr.h"
 
 #include "Classes/Scene/NPC.h"
+#include "engine/log/Log.h"
 
 NpcMgr* NpcMgr::sharedNpcMgr() {
   // Never destroyed: nodes still registered at process exit do not call into their scripts.
@@ -9,7 +10,10 @@ NpcMgr* NpcMgr::sharedNpcMgr() {
 }
 
 void NpcMgr::add(NPC* npc) {
-  if (npc == nullptr) return;
+  if (npc == nullptr) {
+    engine::log("NpcMgr::add: no node, nothing added");
+    return;
+  }
   npc->retain();
   NPC*& slot = m_npcs[npc->getId()];
   NPC* previous = slot;
@@ -19,7 +23,10 @@ void NpcMgr::add(NPC* npc) {
 }
 
 void NpcMgr::remove(NPC* npc) {
-  if (npc == nullptr) return;
+  if (npc == nullptr) {
+    engine::log("NpcMgr::remove: no node, nothing removed");
+    return;
+  }
   auto it = m_npcs.find(npc->getId());
   if (it == m_npcs.end() || it->second != npc) return;
   m_npcs.erase(it);

@@ -13,9 +13,10 @@ class NpcMgr {
   // the nodes it still holds then never call into a closed Lua state.
   static NpcMgr* sharedNpcMgr();
 
-  // Registers the node under its id, replacing (and releasing) a node of the same id.
+  // Registers the node under its id, replacing (and releasing) a node of the same id; null is
+  // logged and changes nothing.
   void add(NPC* npc);
-  // Drops the entry of the node's id when it holds that very node.
+  // Drops the entry of the node's id when it holds that very node; null is logged.
   void remove(NPC* npc);
   // Empties the registry.
   void removeALL();

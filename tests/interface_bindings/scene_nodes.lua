@@ -186,6 +186,31 @@ do
   checkEquals(scaledOnly:getPositionX(), 5)
   checkEquals(noMain:getPosition().x, 0)
   checkEquals(tolua.type(ParallaxNode:create(engine.Node:create(), engine.Node:create(), 1, 1)), "ParallaxNode")
+  -- the two layers stay the parallax node's however the script takes them out: moving it
+  -- afterwards, and its position read before, reach live layers
+  for _, c in ipairs({
+    {"the main node removed", function(p, b, f) f:removeFromParentAndCleanup(true) end},
+    {"the scaled node removed", function(p, b, f) b:removeFromParentAndCleanup(true) end},
+    {"both taken out", function(p) p:removeAllChildrenWithCleanup(true) end},
+    {"the main node moved elsewhere", function(p, b, f)
+       f:removeFromParentAndCleanup(false)
+       engine.Node:create():addChild(f)
+     end},
+  }) do
+    local b, f = engine.Node:create(), engine.Node:create()
+    local p = ParallaxNode:create(b, f, 0.5, 2)
+    p:retain()
+    local read = p:getPosition()
+    c[2](p, b, f)
+    testkit.drainAutoreleasePool()
+    collectgarbage("collect")
+    p:setPosition(engine.Point(8, 3))
+    p:setPosition(4, 6)
+    checkEquals(p:getPosition().x, 4, c[1])
+    checkEquals(read.y, 6, c[1] .. ": the read in place")
+    p:release()
+    testkit.drainAutoreleasePool()
+  end
   tolua.takeownership(parallax)
   parallax = nil
   collectgarbage("collect")

@@ -3,6 +3,7 @@
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/Message/MessageBuilders.h"
 #include "Classes/Logic/Message/MessageCenter.h"
+#include "Classes/Logic/Message/MissingSubject.h"
 #include "Classes/Logic/Message/Messages.h"
 #include "Classes/Logic/Monster.h"
 #include "Classes/Logic/PhysicsObject/BombObject.h"
@@ -47,14 +48,14 @@ void ActionMessage::turnBegin(int livingId, bool control) {
 }
 
 void ActionMessage::stopMove(Living* living) {
-  if (living == nullptr) return;
+  if (missingSubject(living, "ActionMessage::stopMove", "living")) return;
   send(newSenderMessage(
       living->getKind() == Living::Enemy_Npc ? BaseMessage::NPC_STOP : BaseMessage::STOP,
       living->getId()));
 }
 
 void ActionMessage::livingMove(Living* living) {
-  if (living == nullptr) return;
+  if (missingSubject(living, "ActionMessage::livingMove", "living")) return;
   auto* monster = dynamic_cast<Monster*>(living);
   if (living->getKind() == Living::Enemy_Npc && monster != nullptr) {
     send(newNpcMoveMessage(monster));
@@ -69,22 +70,22 @@ void ActionMessage::makeDamage(int livingId, int value, bool critical, BombObjec
 
 void ActionMessage::fallDown(Living* living, int value, BombObject* shell) {
   (void)shell;
-  if (living == nullptr) return;
+  if (missingSubject(living, "ActionMessage::fallDown", "living")) return;
   send(newFighterFallMessage(living, value));
 }
 
 void ActionMessage::updatePlayerInfo(Living* living) {
-  if (living == nullptr) return;
+  if (missingSubject(living, "ActionMessage::updatePlayerInfo", "living")) return;
   send(living->getPlayerInfo());
 }
 
 void ActionMessage::UsePropsStatusMsg(Living* living, int propId, std::vector<int>* list) {
-  if (living == nullptr) return;
+  if (missingSubject(living, "ActionMessage::UsePropsStatusMsg", "living")) return;
   send(newUsePropsStatusMessage(living, propId, list));
 }
 
 message::FallMessage* ActionMessage::fallDownAndGameOver(Living* living, int value) {
-  if (living == nullptr) return nullptr;
+  if (missingSubject(living, "ActionMessage::fallDownAndGameOver", "living")) return nullptr;
   if (living->m_isLiving) {
     engine::log("Assert failed: %s", "p->m_isLiving = false");
     engine::assertFailed(__func__, "p->m_isLiving = false");
@@ -94,7 +95,7 @@ message::FallMessage* ActionMessage::fallDownAndGameOver(Living* living, int val
 }
 
 void ActionMessage::addNPC(Monster* monster) {
-  if (monster == nullptr) return;
+  if (missingSubject(monster, "ActionMessage::addNPC", "monster")) return;
   send(newCreateNpcMessage(monster));
 }
 

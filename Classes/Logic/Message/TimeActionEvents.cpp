@@ -5,6 +5,7 @@
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/Message/MessageBuilders.h"
 #include "Classes/Logic/Message/MessageCenter.h"
+#include "Classes/Logic/Message/MissingSubject.h"
 #include "Classes/Logic/Message/Messages.h"
 #include "Classes/Logic/Message/ScriptLoan.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
@@ -45,19 +46,19 @@ void TimeActionMessage::die(int livingId) {
 }
 
 void TimeActionMessage::stopMove(Living* living) {
-  if (living == nullptr) return;
+  if (missingSubject(living, "TimeActionMessage::stopMove", "living")) return;
   LazyCreateMsg();
   record(newSenderMessage(BaseMessage::STOP, living->getId()));
 }
 
 void TimeActionMessage::livingMove(Living* living) {
-  if (living == nullptr) return;
+  if (missingSubject(living, "TimeActionMessage::livingMove", "living")) return;
   LazyCreateMsg();
   record(newMoveMessage(living));
 }
 
 void TimeActionMessage::fallDown(Living* living, int time, BombObject* shell) {
-  if (living == nullptr) return;
+  if (missingSubject(living, "TimeActionMessage::fallDown", "living")) return;
   LazyCreateMsg();
   // read before the player-info report, whose script may let the shell go
   const int bombId = shell != nullptr ? shell->getId() : -1;
@@ -109,7 +110,7 @@ bool TimeActionMessage::askBeAttackMotion(int livingId, std::string& motion) {
 }
 
 void TimeActionMessage::makeDamage(Living* living, int damage, bool critical, BombObject* shell) {
-  if (living == nullptr) return;
+  if (missingSubject(living, "TimeActionMessage::makeDamage", "living")) return;
   LazyCreateMsg();
   living->setAtkDamage(damage);
   const bool monster = living->getKind() == Living::Enemy_Npc;
@@ -125,7 +126,7 @@ void TimeActionMessage::makeDamage(Living* living, int damage, bool critical, Bo
 }
 
 void TimeActionMessage::createBomb(BombInfo* kind, BombObject* shell, float angle) {
-  if (shell == nullptr) return;
+  if (missingSubject(shell, "TimeActionMessage::createBomb", "shell")) return;
   LazyCreateMsg();
   message::BombInfoMessage* message = newShellCreateMessage(BaseMessage::BOMB_CREATE, kind, shell, angle);
   if (Living* owner = shell->getOwner()) message->m_isRight = owner->getDirection();
@@ -137,7 +138,7 @@ void TimeActionMessage::createBomb(BombInfo* kind, BombObject* shell, float angl
 }
 
 void TimeActionMessage::bombMove(BombObject* shell) {
-  if (shell == nullptr) return;
+  if (missingSubject(shell, "TimeActionMessage::bombMove", "shell")) return;
   LazyCreateMsg();
   record(newShellPointMessage(BaseMessage::BOMB_MOVE, shell));
 }
@@ -166,7 +167,7 @@ message::BombInfoMessage* explosionOf(BombObject* shell, BaseMessage::MessageTyp
 }  // namespace
 
 message::BombInfoMessage* TimeActionMessage::bombBomb(BombObject* shell) {
-  if (shell == nullptr) return nullptr;
+  if (missingSubject(shell, "TimeActionMessage::bombBomb", "shell")) return nullptr;
   LazyCreateMsg();
   message::BombInfoMessage* message = explosionOf(shell, BaseMessage::BOMB_BOMB);
   record(message);
@@ -174,25 +175,25 @@ message::BombInfoMessage* TimeActionMessage::bombBomb(BombObject* shell) {
 }
 
 void TimeActionMessage::npcBombBomb(BombObject* shell) {
-  if (shell == nullptr || m_line == nullptr) return;
+  if (missingSubject(shell, "TimeActionMessage::npcBombBomb", "shell") || m_line == nullptr) return;
   record(explosionOf(shell, BaseMessage::NPC_BOMB_BOMB));
 }
 
 void TimeActionMessage::bombOutSide(BombObject* shell) {
-  if (shell == nullptr) return;
+  if (missingSubject(shell, "TimeActionMessage::bombOutSide", "shell")) return;
   LazyCreateMsg();
   record(newShellPointMessage(BaseMessage::BOMB_OUTSIDE, shell));
 }
 
 void TimeActionMessage::gameOverMsg(BaseMessage* message) {
-  if (message == nullptr) return;
+  if (missingSubject(message, "TimeActionMessage::gameOverMsg", "message")) return;
   LazyCreateMsg();
   record(message);
   updateFrame();
 }
 
 void TimeActionMessage::updatePlayerInfo(Living* living) {
-  if (living == nullptr) return;
+  if (missingSubject(living, "TimeActionMessage::updatePlayerInfo", "living")) return;
   LazyCreateMsg();
   if (isMonster(living)) {
     updateNpcInfo(static_cast<Monster*>(living));
@@ -219,7 +220,7 @@ void TimeActionMessage::sendMsg(BaseMessage* message) {
 
 void TimeActionMessage::UsePropsStatusMsg(Living* living, int propId, std::vector<int>* list) {
   (void)list;  // the recorder reports no list
-  if (living == nullptr) return;
+  if (missingSubject(living, "TimeActionMessage::UsePropsStatusMsg", "living")) return;
   message::UsePropsStatusMessage* message = newUsePropsStatusMessage(living, propId, nullptr);
   if (m_center == nullptr) {
     engine::log("TimeActionMessage::UsePropsStatusMsg: no message center, nothing sent");

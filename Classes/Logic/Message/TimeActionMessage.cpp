@@ -5,6 +5,7 @@
 
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/Message/MessageCenter.h"
+#include "Classes/Logic/Message/MissingSubject.h"
 #include "Classes/Logic/Message/Messages.h"
 #include "Classes/Logic/Message/ScriptLoan.h"
 #include "engine/base/Dictionary.h"
@@ -122,12 +123,12 @@ TimeLineMessage* TimeActionMessage::getMessage() {
 }
 
 void TimeActionMessage::addMsg(BaseMessage* message) {
-  if (m_line == nullptr || message == nullptr) return;
+  if (missingSubject(message, "TimeActionMessage::addMsg", "message") || m_line == nullptr) return;
   append(message);
 }
 
 void TimeActionMessage::removMsg(BaseMessage* message) {
-  if (m_line == nullptr || message == nullptr) return;
+  if (missingSubject(message, "TimeActionMessage::removMsg", "message") || m_line == nullptr) return;
   m_line->m_MessageList.remove(message);
 }
 

@@ -6,6 +6,7 @@
 #include "Classes/Logic/BombInfo.h"
 #include "Classes/Logic/Message/MessageBuilders.h"
 #include "Classes/Logic/Message/MessageCenter.h"
+#include "Classes/Logic/Message/MissingSubject.h"
 #include "Classes/Logic/Message/Messages.h"
 #include "Classes/Logic/Message/ScriptLoan.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
@@ -41,23 +42,23 @@ Hit* newHitMessage(BaseMessage::MessageType type, int senderId, int playerId, in
 }  // namespace
 
 void TimeActionMessage::addNPC(Monster* monster) {
-  if (monster == nullptr) return;
+  if (missingSubject(monster, "TimeActionMessage::addNPC", "monster")) return;
   sendNow(newCreateNpcMessage(monster));
 }
 
 void TimeActionMessage::SummonNpc(Monster* monster) {
-  if (monster == nullptr || m_line == nullptr) return;
+  if (missingSubject(monster, "TimeActionMessage::SummonNpc", "monster") || m_line == nullptr) return;
   append(newSummonedNpcMessage(monster));  // unstamped
 }
 
 void TimeActionMessage::npcMove(Monster* monster) {
-  if (monster == nullptr) return;
+  if (missingSubject(monster, "TimeActionMessage::npcMove", "monster")) return;
   LazyCreateMsg();
   record(newNpcMoveMessage(monster));
 }
 
 void TimeActionMessage::npcChangeDir(Monster* monster) {
-  if (monster == nullptr || m_line == nullptr) return;
+  if (missingSubject(monster, "TimeActionMessage::npcChangeDir", "monster") || m_line == nullptr) return;
   auto* message = new message::NpcMoveMessage();
   message->m_MessageType = BaseMessage::NPC_CHANGE_DIR;
   message->m_MessageSenderID = monster->getId();
@@ -66,13 +67,13 @@ void TimeActionMessage::npcChangeDir(Monster* monster) {
 }
 
 void TimeActionMessage::npcStop(Living* living) {
-  if (living == nullptr) return;
+  if (missingSubject(living, "TimeActionMessage::npcStop", "living")) return;
   LazyCreateMsg();
   record(newSenderMessage(BaseMessage::NPC_STOP, living->getId()));
 }
 
 void TimeActionMessage::npcFallDown(Monster* monster, int time) {
-  if (monster == nullptr) return;
+  if (missingSubject(monster, "TimeActionMessage::npcFallDown", "monster")) return;
   LazyCreateMsg();
   // the monster scene reads the living flag here as it is (not its inverse as for fighters)
   message::FallMessage* message =
@@ -89,7 +90,7 @@ void TimeActionMessage::npcFallDown(Monster* monster, int time) {
 }
 
 void TimeActionMessage::createNPCBomb(BombInfo* kind, BombObject* shell, float angle, int count) {
-  if (shell == nullptr || m_line == nullptr) return;
+  if (missingSubject(shell, "TimeActionMessage::createNPCBomb", "shell") || m_line == nullptr) return;
   message::BombInfoMessage* message = newShellCreateMessage(BaseMessage::NPC_BOMB_CREATE, kind, shell, angle);
   message->m_bombCount = count;
   record(message);
@@ -119,7 +120,7 @@ void TimeActionMessage::attackNpc(int playerId, int senderId, int value, bool cr
 }
 
 void TimeActionMessage::npcShortAttack(int targetId, Monster* monster, int value, bool critical) {
-  if (monster == nullptr || m_line == nullptr) return;
+  if (missingSubject(monster, "TimeActionMessage::npcShortAttack", "monster") || m_line == nullptr) return;
   auto* message = newHitMessage<message::NpcAttackedMessage>(BaseMessage::NPC_SHORT_ATTACK,
                                                              monster->getId(), targetId, value, critical);
   message->m_attackAnim = monster->getAttackAnim();
@@ -127,7 +128,7 @@ void TimeActionMessage::npcShortAttack(int targetId, Monster* monster, int value
 }
 
 void TimeActionMessage::npcDeath(Monster* monster) {
-  if (monster == nullptr || m_line == nullptr) return;
+  if (missingSubject(monster, "TimeActionMessage::npcDeath", "monster") || m_line == nullptr) return;
   auto* message = new message::NPCAnimationMsg();
   message->m_MessageType = BaseMessage::NPC_DEATH;
   message->m_MessageSenderID = monster->getId();
@@ -137,7 +138,7 @@ void TimeActionMessage::npcDeath(Monster* monster) {
 }
 
 void TimeActionMessage::npcAnim(Monster* monster, int key) {
-  if (monster == nullptr || m_line == nullptr) return;
+  if (missingSubject(monster, "TimeActionMessage::npcAnim", "monster") || m_line == nullptr) return;
   auto* message = new message::NPCAnimationMsg();
   message->m_MessageType = BaseMessage::NPC_ANIM;
   message->m_MessageSenderID = monster->getId();
@@ -146,7 +147,7 @@ void TimeActionMessage::npcAnim(Monster* monster, int key) {
 }
 
 void TimeActionMessage::updateNpcInfo(Monster* monster) {
-  if (monster == nullptr || m_line == nullptr) return;
+  if (missingSubject(monster, "TimeActionMessage::updateNpcInfo", "monster") || m_line == nullptr) return;
   auto* message = new message::UpdateNPCInfoMsg();
   message->m_MessageType = BaseMessage::NPC_UPDATEINFO;
   message->m_MessageSenderID = monster->getId();
@@ -194,7 +195,7 @@ void TimeActionMessage::npcSayDelay(int speakerId, const std::string& text, floa
 }
 
 void TimeActionMessage::npcSay(Monster* monster, bool isDead, BombObject* shell) {
-  if (monster == nullptr || m_line == nullptr) return;
+  if (missingSubject(monster, "TimeActionMessage::npcSay", "monster") || m_line == nullptr) return;
   const char* event = "game.sayMsg";
   // read before the call, whose script may let the monster or the shell go
   const int monsterId = monster->getId();

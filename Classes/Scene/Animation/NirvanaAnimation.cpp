@@ -115,7 +115,10 @@ bool NirvanaAnimation::init(int picture, int layout, bool isLeft) {
 }
 
 void NirvanaAnimation::setAvatar(Avatar* avatar) {
-  if (avatar == nullptr) return;
+  if (avatar == nullptr) {
+    engine::log("NirvanaAnimation::setAvatar: no avatar, nothing changed");
+    return;
+  }
   m_avatar = avatar;
   avatar->retain();
   if (avatar->getParent()) avatar->removeFromParentAndCleanup(false);

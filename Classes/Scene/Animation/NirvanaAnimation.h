@@ -43,6 +43,7 @@ class NirvanaAnimation : public BaseAnimation {
   using engine::Node::init;
 
   // Shows the avatar (moved here when it has a parent already); a second one gets tag 98765.
+  // Null is logged and changes nothing.
   void setAvatar(Avatar* avatar);
 
   void Play() override;
