@@ -27,8 +27,13 @@ class HttpRequest : public Ref {
   Type getRequestType() const { return m_type; }
   void setUrl(const char* url) { m_url = url ? url : ""; }
   const char* getUrl() const { return m_url.c_str(); }
+  // The first length bytes of data (which holds at least that many); null data: no body.
   void setRequestData(const char* data, size_t length) {
-    m_data.assign(data ? data : "", data ? data + length : nullptr);
+    if (data == nullptr) {
+      m_data.clear();
+    } else {
+      m_data.assign(data, data + length);
+    }
   }
   const char* getRequestData() const { return m_data.empty() ? nullptr : m_data.data(); }
   size_t getRequestDataSize() const { return m_data.size(); }

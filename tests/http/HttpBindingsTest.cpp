@@ -233,3 +233,33 @@ TEST_F(HttpBindings, ArgumentErrorsNameTheFunction) {
   std::string err = lua("qv.CQVCurl:instance():setTimeout('x')");
   EXPECT_NE(err.find("setTimeout"), std::string::npos) << err;
 }
+
+// setRequestData takes the first length bytes of the string and nothing outside it: a length
+// below 0, past the string (NaN and infinities included) or given with nil raises the function's
+// argument error and leaves the body as it was.
+TEST_F(HttpBindings, RequestDataIsTakenOnlyFromInsideTheString) {
+  struct Case {
+    const char* data;
+    const char* length;
+    int size;  // -1: the argument error
+  } cases[] = {
+      {"'abc'", "3", 3},      {"'abc'", "2.9", 2},        {"'a\\0b'", "3", 3}, {"12345", "5", 5},
+      {"nil", "0", 0},        {"'abc'", "0", 0},          {"'abc'", "4", -1},  {"'abc'", "100000", -1},
+      {"'abc'", "-1", -1},    {"'abc'", "-0.5", -1},      {"nil", "3", -1},    {"'abc'", "0/0", -1},
+      {"'abc'", "1/0", -1},   {"'abc'", "-1/0", -1},      {"'abc'", "2^53", -1},
+  };
+  for (const Case& c : cases) {
+    const std::string call = std::string("r:setRequestData(") + c.data + ", " + c.length + ")";
+    std::string err = lua("r = XHttpRequest:create(); r:setRequestData('xy', 2)\n" + call +
+                          "\nsize = r:getRequestDataSize()");
+    if (c.size < 0) {
+      EXPECT_NE(err.find("setRequestData"), std::string::npos) << call << ": " << err;
+      EXPECT_EQ(LuaProbe::num("r:getRequestDataSize()"), 2) << call << " changes nothing";
+    } else {
+      EXPECT_EQ(err, "") << call;
+      EXPECT_EQ(LuaProbe::num("size"), c.size) << call;
+    }
+  }
+  EXPECT_EQ(lua("r:setRequestData('a\\0b', 3); body = r:getRequestDataSize()"), "");
+  EXPECT_EQ(LuaProbe::num("body"), 3);
+}
