@@ -17,6 +17,10 @@ std::atomic<XArchiveUnpacker*> g_unpacker{nullptr};
 
 void XHttpRequest::setUnpacker(XArchiveUnpacker* unpacker) { g_unpacker = unpacker; }
 
+uint64_t XHttpRequest::toSize(double n) {
+  return static_cast<uint32_t>(engine::LuaEngine::toInteger(n));
+}
+
 XHttpRequest* XHttpRequest::create() {
   XHttpRequest* request = new XHttpRequest();
   request->autorelease();

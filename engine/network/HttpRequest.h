@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ using SEL_HttpResponse = void (Ref::*)(HttpClient* client, HttpResponse* respons
 // An HTTP request of the engine's client: type, URL, body, header lines and the response target.
 class HttpRequest : public Ref {
  public:
-  enum Type { kHttpGet = 0, kHttpPost = 1, kHttpPut = 2, kHttpDelete = 3, kHttpUnknown = 4 };
+  // Of a fixed type: any 32-bit number a script sets is a value of it (the clients refuse the
+  // ones they do not know).
+  enum Type : int32_t { kHttpGet = 0, kHttpPost = 1, kHttpPut = 2, kHttpDelete = 3, kHttpUnknown = 4 };
 
   HttpRequest() = default;
   ~HttpRequest() override;

@@ -263,3 +263,41 @@ TEST_F(HttpBindings, RequestDataIsTakenOnlyFromInsideTheString) {
   EXPECT_EQ(lua("r:setRequestData('a\\0b', 3); body = r:getRequestDataSize()"), "");
   EXPECT_EQ(LuaProbe::num("body"), 3);
 }
+
+// Script numbers reach positions, sizes and the request type as the engine converts numbers to
+// integers: truncated toward zero, the low 32 bits kept, NaN and infinities 0 (a plain cast of
+// a huge or infinite number would be undefined). Any 32-bit type value can be set and is read
+// back; the clients refuse the ones they do not know.
+TEST_F(HttpBindings, ScriptNumbersReachSizesAndTypesAsTheEngineConvertsThem) {
+  struct Case {
+    const char* number;
+    double size;  // setCurrentPos / setFileSize on a request without a file
+    double type;  // setRequestType
+  } cases[] = {
+      {"7.9", 7, 7},
+      {"1", 1, 1},
+      {"4294967297", 1, 1},
+      {"2147483648", 2147483648.0, -2147483648.0},
+      {"-1", 4294967295.0, -1},
+      {"-2.9", 4294967294.0, -2},
+      {"8", 8, 8},
+      {"1e10", 1410065408.0, 1410065408.0},
+      {"1e30", 0, 0},
+      {"0/0", 0, 0},
+      {"1/0", 0, 0},
+      {"-1/0", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string n = c.number;
+    ASSERT_EQ(lua("local r = XHttpRequest:create()\n"
+                  "r:setCurrentPos(" + n + "); pos = r:getCurrentPos()\n"
+                  "r:setFileSize(" + n + "); fsize = r:getFileSize()\n"
+                  "r:setRequestType(" + n + "); kind = r:getRequestType()"),
+              "")
+        << n;
+    EXPECT_EQ(LuaProbe::num("pos"), c.size) << n << " as a position";
+    // a file size of 0 reads as the base size, 0 here
+    EXPECT_EQ(LuaProbe::num("fsize"), c.size) << n << " as a file size";
+    EXPECT_EQ(LuaProbe::num("kind"), c.type) << n << " as a request type";
+  }
+}
