@@ -78,7 +78,8 @@ class XHttpRequest : public engine::HttpRequest {
   double scriptGetFileSize() { return static_cast<double>(getFileSize()); }
   void scriptSetFileSize(double n) { setFileSize(toSize(n) + storedBaseFileSize()); }
 
-  // Response target: calls the script handler with the response.
+  // Response target: calls the script handler with the response ("XHttpResponse", or
+  // "HttpResponse" for a plain one of the engine's client).
   void onResponse(engine::HttpClient* client, engine::HttpResponse* response);
 
  private:

@@ -164,11 +164,14 @@ void HttpClient::perform(HttpResponse* response) {
 }
 
 void HttpClient::dispatchResponseCallbacks(float) {
-  for (;;) {
+  // A target (a script's handler) may destroy the client: it stays until the loop is done, and
+  // what a destroyed client still holds is not delivered.
+  retain();
+  while (g_instance == this) {
     HttpResponse* response = nullptr;
     {
       std::lock_guard<std::mutex> lock(m_responseMutex);
-      if (m_responses.empty()) return;
+      if (m_responses.empty()) break;
       response = m_responses.front();
       m_responses.pop_front();
     }
@@ -179,6 +182,7 @@ void HttpClient::dispatchResponseCallbacks(float) {
     if (target && selector) (target->*selector)(this, response);
     response->release();
   }
+  release();
 }
 
 }  // namespace engine

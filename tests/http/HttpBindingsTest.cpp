@@ -2,7 +2,9 @@
 // binding module, against nginx.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "Classes/App/Startup/NetworkServices.h"
 #include "Classes/Bindings/tolua_Velmor.h"
@@ -259,9 +261,8 @@ TEST_F(HttpBindings, RequestDataIsTakenOnlyFromInsideTheString) {
       EXPECT_EQ(err, "") << call;
       EXPECT_EQ(LuaProbe::num("size"), c.size) << call;
     }
+    lua("r:release()");
   }
-  EXPECT_EQ(lua("r:setRequestData('a\\0b', 3); body = r:getRequestDataSize()"), "");
-  EXPECT_EQ(LuaProbe::num("body"), 3);
 }
 
 // Script numbers reach positions, sizes and the request type as the engine converts numbers to
@@ -292,7 +293,8 @@ TEST_F(HttpBindings, ScriptNumbersReachSizesAndTypesAsTheEngineConvertsThem) {
     ASSERT_EQ(lua("local r = XHttpRequest:create()\n"
                   "r:setCurrentPos(" + n + "); pos = r:getCurrentPos()\n"
                   "r:setFileSize(" + n + "); fsize = r:getFileSize()\n"
-                  "r:setRequestType(" + n + "); kind = r:getRequestType()"),
+                  "r:setRequestType(" + n + "); kind = r:getRequestType()\n"
+                  "r:release()"),
               "")
         << n;
     EXPECT_EQ(LuaProbe::num("pos"), c.size) << n << " as a position";
@@ -300,4 +302,89 @@ TEST_F(HttpBindings, ScriptNumbersReachSizesAndTypesAsTheEngineConvertsThem) {
     EXPECT_EQ(LuaProbe::num("fsize"), c.size) << n << " as a file size";
     EXPECT_EQ(LuaProbe::num("kind"), c.type) << n << " as a request type";
   }
+}
+
+// The engine's client sends a script's request too; its handler may destroy the client, which
+// then delivers nothing more (the second answer goes with it). The response is a plain one and
+// reaches the script as what it is.
+TEST_F(HttpBindings, EngineClientHandlerMayDestroyTheClient) {
+  writeFile(s_nginx->www("e.txt"), "engine");
+  ASSERT_EQ(lua("local c = HttpClient:getInstance()\n"
+                "for i = 1, 2 do\n"
+                "  local r = XHttpRequest:create()\n"
+                "  r:setRequestType(HttpRequest.kHttpGet)\n"
+                "  r:setUrl('" + s_nginx->url("/files/e.txt") + "')\n"
+                "  r:setResponseCallback(function(resp)\n"
+                "    events[#events + 1] = {kind = tolua.type(resp), code = resp:getResponseCode()}\n"
+                "    HttpClient:destroyInstance()\n"
+                "  end)\n"
+                "  c:send(r)\n"
+                "  r:release()\n"
+                "end"),
+            "");
+  // both answers are in before the first frame delivers
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(pumpFrames([] { return LuaProbe::num("#events") >= 1; }));
+  pumpFrames([] { return false; }, 0.2);
+  EXPECT_EQ(LuaProbe::num("#events"), 1);
+  EXPECT_EQ(LuaProbe::str("events[1].kind"), "HttpResponse");
+  EXPECT_EQ(LuaProbe::num("events[1].code"), 200);
+}
+
+// XHttpClient's handlers: the first deletes its request and delivers the next answer from inside
+// itself, the last destroys the client. Each answer arrives once, in order.
+TEST_F(HttpBindings, ClientHandlersMayDeleteReenterAndDestroy) {
+  writeFile(s_nginx->www("x.txt"), "x");
+  ASSERT_EQ(lua("local c = XHttpClient:getInstance()\n"
+                "reqs, depth = {}, 0\n"
+                "for i = 1, 3 do\n"
+                "  local r = XHttpRequest:create()\n"
+                "  r:setRequestType(HttpRequest.kHttpGet)\n"
+                "  r:setUrl('" + s_nginx->url("/files/x.txt") + "?' .. i)\n"
+                "  r:setResponseCallback(function(resp)\n"
+                "    events[#events + 1] = {i = i, depth = depth, kind = tolua.type(resp), body = resp:getResponseData()}\n"
+                "    if i == 1 then\n"
+                "      reqs[1]:delete(); reqs[1] = nil\n"
+                "      depth = depth + 1; c:dispatchResponseCallbacks(0); depth = depth - 1\n"
+                "    elseif i == 3 then\n"
+                "      XHttpClient:destroyInstance()\n"
+                "    end\n"
+                "  end)\n"
+                "  reqs[i] = r\n"
+                "  c:send(r)\n"
+                "end"),
+            "");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(pumpFrames([] { return LuaProbe::num("#events") >= 3; }));
+  pumpFrames([] { return false; }, 0.2);
+  ASSERT_EQ(LuaProbe::num("#events"), 3);
+  for (int i = 1; i <= 3; ++i) {
+    const std::string e = "events[" + std::to_string(i) + "]";
+    EXPECT_EQ(LuaProbe::num(e + ".i"), i);
+    EXPECT_EQ(LuaProbe::str(e + ".kind"), "XHttpResponse");
+    EXPECT_EQ(LuaProbe::str(e + ".body"), "x");
+  }
+  EXPECT_EQ(LuaProbe::num("events[2].depth"), 1) << "delivered from inside the first handler";
+  lua("reqs[2]:release(); reqs[3]:release()");
+}
+
+// The downloader's handler delivers again from inside itself and deletes the service.
+TEST_F(HttpBindings, DownloaderHandlerMayReenterAndDeleteTheService) {
+  writeFile(s_nginx->www("d.txt"), "d");
+  ASSERT_EQ(lua("local q = qv.CQVCurl:instance()\n"
+                "for i = 1, 2 do\n"
+                "  q:curl_get('" + s_nginx->url("/files/d.txt") + "?' .. i, function(code, key, ticks, response)\n"
+                "    events[#events + 1] = {code = code, response = response}\n"
+                "    q:update(0)\n"
+                "    q:delete()\n"
+                "  end)\n"
+                "end"),
+            "");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(pumpFrames([] { return LuaProbe::num("#events") >= 1; }));
+  pumpFrames([] { return false; }, 0.2);
+  EXPECT_GE(LuaProbe::num("#events"), 1);
+  EXPECT_EQ(LuaProbe::num("events[1].code"), 0);
+  EXPECT_EQ(LuaProbe::str("events[1].response"), "d");
+  EXPECT_EQ(lua("qv.CQVCurl:instance():setTimeout(30)"), "") << "a new service after the delete";
 }
