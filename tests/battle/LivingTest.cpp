@@ -7,6 +7,7 @@
 
 #include "Classes/Logic/Message/PlayerMessages.h"
 #include "Classes/Scene/Avatar/Avatar.h"
+#include "Classes/Scene/Avatar/AvatarPictures.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
 #include "tests/avatar/AvatarPictures.h"
@@ -26,6 +27,7 @@ class FighterTest : public msgtest::ScriptChannelTest {
  protected:
   void SetUp() override {
     ScriptChannelTest::SetUp();
+    AvatarPictures::install();  // as the program does
     m_fighter = new TestFighter(7, 0, 0);
   }
   void TearDown() override {

@@ -3,6 +3,8 @@
 
 #include "BindingTestSupport.h"
 
+#include "Classes/Scene/Avatar/AvatarPictures.h"
+
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
 
@@ -13,6 +15,7 @@ class FighterBindingTest : public BindingTest {
  protected:
   void SetUp() override {
     BindingTest::SetUp();
+    AvatarPictures::install();  // as the program does
     m_fighter = new RecordingFighter(7, 10.5f, 20.25f);
     setGlobal("f", m_fighter, "zef::Living");
   }

@@ -8,6 +8,7 @@
 #include "Classes/Logic/Message/MoveMessages.h"
 #include "Classes/Logic/PhysicsObject/SimpleBomb.h"
 #include "Classes/Scene/Avatar/Avatar.h"
+#include "Classes/Scene/Avatar/AvatarPictures.h"
 #include "PlayerTestSupport.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -23,6 +24,7 @@ class PlayerTurnsTest : public playertest::PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
+    AvatarPictures::install();  // as the program does
     m_map = flatMap(800, 400, 100);
     m_p = player("P", 3, 200, 101, m_map);
     m_p->setMaxEnergy(100);
