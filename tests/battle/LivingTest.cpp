@@ -530,3 +530,15 @@ TEST_F(FighterTest, OwnerAvatarSkipsBadItems) {
   EXPECT_NE(m_fighter->createOwnerLivingAvatar(false, items), nullptr);
   items->release();
 }
+
+// The pictures come from the maker the program installs; without one the avatar operations
+// log and make nothing.
+TEST_F(FighterTest, WithoutInstalledPicturesNoAvatarIsMade) {
+  avatar_test::PictureFolder pictures;
+  zef::FighterPictures::install(nullptr);
+  LogCapture log;
+  EXPECT_EQ(m_fighter->createOwnerLivingAvatar(false, nullptr), nullptr);
+  EXPECT_TRUE(log.contains("no fighter pictures installed"));
+  AvatarPictures::install();
+  EXPECT_NE(m_fighter->createOwnerLivingAvatar(false, nullptr), nullptr);
+}
