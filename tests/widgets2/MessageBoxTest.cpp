@@ -228,6 +228,7 @@ TEST_F(MessageBoxTest, TranslatedMessagesTakeTheInstalledLanguageTexts) {
   tips->show();
   EXPECT_EQ(textOf(tips), "text of key.ok");
   tips->removeFromParentAndCleanup(true);
+  tips->release();
 
   Tips* plain = makeTips();
   Tips::setTranslator(nullptr);
@@ -237,4 +238,5 @@ TEST_F(MessageBoxTest, TranslatedMessagesTakeTheInstalledLanguageTexts) {
   EXPECT_EQ(textOf(plain), "");
   EXPECT_TRUE(log.contains("no language texts"));
   plain->removeFromParentAndCleanup(true);
+  plain->release();
 }
