@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,13 +32,27 @@ ChildRun runSendAndExit(const std::vector<std::string>& args, int guardSeconds =
   std::vector<std::string> copy = args;
   for (std::string& a : copy) argv.push_back(&a[0]);
   argv.push_back(nullptr);
+  // Under the thread sanitizer a process sleeps a second at its end by default: not here.
+  std::vector<std::string> environment;
+  bool tsanOptions = false;
+  for (char** e = environ; *e != nullptr; ++e) {
+    environment.emplace_back(*e);
+    if (environment.back().rfind("TSAN_OPTIONS=", 0) == 0) {
+      environment.back() += ":atexit_sleep_ms=0";
+      tsanOptions = true;
+    }
+  }
+  if (!tsanOptions) environment.emplace_back("TSAN_OPTIONS=atexit_sleep_ms=0");
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(&e[0]);
+  envp.push_back(nullptr);
   ChildRun run;
   pid_t pid = fork();
   if (pid == 0) {
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
-    execv(argv[0], argv.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   if (pid < 0) return run;
@@ -63,6 +79,28 @@ std::string describe(const ChildRun& run) {
 
 bool endedNormally(const ChildRun& run) {
   return run.exited && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+}
+
+// Runs the program `runs` times, four at a time; the description of the first run that did not
+// end normally, or empty.
+std::string runManyTimes(const std::vector<std::string>& args, int runs) {
+  std::mutex mutex;
+  std::string failure;
+  std::atomic<int> next{0};
+  std::vector<std::thread> runners;
+  for (int r = 0; r < 4; ++r) {
+    runners.emplace_back([&] {
+      for (int i = next++; i < runs; i = next++) {
+        ChildRun run = runSendAndExit(args);
+        if (endedNormally(run)) continue;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (failure.empty()) failure = "run " + std::to_string(i) + ": " + describe(run);
+        next = runs;  // the others stop after their current run
+      }
+    });
+  }
+  for (std::thread& t : runners) t.join();
+  return failure;
 }
 
 // A loopback port that takes connections and never answers.
@@ -101,12 +139,9 @@ TEST(HttpExit, RequestsSentJustBeforeTheEndNeverCrashTheProcess) {
   struct Case {
     const char* clients;
     int runs;
-  } cases[] = {{"x", 200}, {"all", 60}};
+  } cases[] = {{"x", 400}, {"all", 100}};
   for (const Case& c : cases) {
-    for (int i = 0; i < c.runs; ++i) {
-      ChildRun run = runSendAndExit({"http://127.0.0.1:9/", c.clients, "0"});
-      ASSERT_TRUE(endedNormally(run)) << c.clients << ", run " << i << ": " << describe(run);
-    }
+    EXPECT_EQ(runManyTimes({"http://127.0.0.1:9/", c.clients, "0"}, c.runs), "") << c.clients;
   }
 }
 
@@ -114,8 +149,5 @@ TEST(HttpExit, RequestsSentJustBeforeTheEndNeverCrashTheProcess) {
 TEST(HttpExit, TransfersRunningAtTheEndAreAbortedAndTheProcessEnds) {
   SilentServer server;
   ASSERT_TRUE(server.ok());
-  for (int i = 0; i < 3; ++i) {
-    ChildRun run = runSendAndExit({server.url(), "all", "200"});
-    ASSERT_TRUE(endedNormally(run)) << "run " << i << ": " << describe(run);
-  }
+  EXPECT_EQ(runManyTimes({server.url(), "all", "200"}, 4), "");
 }
