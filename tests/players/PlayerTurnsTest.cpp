@@ -2,6 +2,7 @@
 // terrain, the scripts answered by LuaJIT.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "Classes/Logic/AI/AutoAim.h"
@@ -304,6 +305,28 @@ TEST_F(PlayerTurnsTest, AvatarsAreDressedAndHeld) {
   m_p->createLivingAvatar2(false, 2, 0);
   EXPECT_EQ(evalString("shown[1] .. ' ' .. shown[2]"), "Avatar:2 Avatar:2");
   EXPECT_NE(m_p->getAvatarHead(), before);
+}
+
+}  // namespace
+
+namespace {
+
+zef::Player* g_dropped = nullptr;
+
+// The player's last reference goes while the avatars ask the scripts for the hide setting.
+TEST_F(PlayerTurnsTest, ScriptThatDropsThePlayerWhileItsAvatarsAreMade) {
+  m_players.erase(std::find(m_players.begin(), m_players.end(), m_p));
+  g_dropped = m_p;
+  m_p = nullptr;
+  lua_register(L, "dropPlayer", [](lua_State*) -> int {
+    if (g_dropped != nullptr) g_dropped->release();
+    g_dropped = nullptr;
+    return 0;
+  });
+  run("function getAccountData(key) dropPlayer() return 6 end");
+  g_dropped->createLivingAvatar(false, nullptr, 1);
+  EXPECT_EQ(g_dropped, nullptr) << "the scripts dropped it";
+  run("function getAccountData(key) return 0 end");
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ Avatar* AvatarPictures::createOwnerLivingAvatar(zef::Living& owner, bool flip, e
 }
 
 void AvatarPictures::createLivingAvatar(zef::Player& player, engine::Array* items, int hideFlags) {
+  zef::FlightHold hold{&player};  // the hide setting is asked of the scripts
   const bool online = AppHelper::sharedAppHelper()->m_isOnlineGame;
   if (player.getKind() != zef::Living::AI_Player && !online) {
     hideFlags = AppHelper::sharedAppHelper()->getIntLocalDataFromLua("pub_info.hide_config");
