@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "Classes/App/Startup/GameApplication.h"
+#include "Classes/Bindings/GameModules.h"
 #include "engine/core/Director.h"
 #include "engine/core/RenderView.h"
 #include "engine/files/FileUtils.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
   // Labels get their bitmaps from the Java side (the VM starts at the first text).
   platform::JavaTextRenderer::install();
 
+  bindings::installGameModules();  // the layers above start-up that it calls
   GameApplication app;
   app.setCommandLine(options.commandLine.c_str());
   if (options.seed >= 0) {

@@ -1,6 +1,6 @@
 #include "Classes/Control/MultiLabelTTF.h"
 
-#include "Classes/UE/Widget/ZEFScrollView.h"
+#include "Classes/Control/ZEFScrollView.h"
 #include "engine/text/TextLabel.h"
 
 using engine::Point;

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <climits>
 
-#include "Classes/App/Platform/Language.h"
 #include "Classes/Control/SwallowTouchLayer.h"
 #include "engine/actions/EaseOut.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/base/String.h"
 #include "engine/core/Director.h"
+#include "engine/log/Log.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/scene/LabelProtocol.h"
 #include "engine/scene/Scene.h"
 
 namespace {
 Tips* s_sharedTips = nullptr;
+Tips::Translator s_translator = nullptr;
 
 constexpr int kConfirm = 3;
 constexpr int kCancel = 4;
@@ -46,14 +47,17 @@ void Tips::InitControl(int id, engine::Node* node) {
 void Tips::setText(const char* text, bool twoButtons, bool translate) {
   auto* message = new TipsMessage();
   if (translate) {
-    engine::String* value = Language::shareLanguage()->getValue(text ? text : "");
-    message->text = value ? value->getCString() : "";
+    const std::string key = text ? text : "";
+    if (s_translator == nullptr) engine::log("Tips::setText: no language texts, %s shows empty", key.c_str());
+    message->text = s_translator ? s_translator(key) : std::string();
   } else {
     message->text = text ? text : "";
   }
   message->twoButtons = twoButtons;
   m_messages.push_back(message);
 }
+
+void Tips::setTranslator(Translator translator) { s_translator = translator; }
 
 void Tips::setTarget(engine::Ref* target, SEL_TipsAnswer answer) {
   if (m_messages.empty()) return;

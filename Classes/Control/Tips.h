@@ -33,6 +33,11 @@ class Tips : public LayerBase {
   static Tips* sharedTips();
   static void purgeTips();
 
+  // The texts of keys for translated messages, installed by the application's start-up (the
+  // language texts); null removes it. Without one a translated message has an empty text.
+  using Translator = std::string (*)(const std::string& key);
+  static void setTranslator(Translator translator);
+
  private:
   void answer(int value);
 

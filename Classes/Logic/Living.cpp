@@ -4,10 +4,10 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "Classes/Logic/FighterPictures.h"
 #include "Classes/Logic/Message/PlayerMessages.h"
 #include "Classes/Logic/Message/ScriptLoan.h"
 #include "Classes/Logic/PhysicsObject/BombObject.h"
-#include "Classes/Scene/Avatar/Avatar.h"
 #include "Classes/net/XClient.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -27,11 +27,6 @@ uint32_t nextEnergyKey(uint32_t key) {
   z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
   z = (z ^ (z >> 13)) * 0xC2B2AE35u;
   return z ^ (z >> 16);
-}
-
-// The engine integer under the key of an avatar item, or null when absent or of another type.
-engine::Integer* itemInteger(engine::Dictionary* item, const char* key) {
-  return dynamic_cast<engine::Integer*>(item->objectForKey(std::string(key)));
 }
 
 // The channels fighters report to, with the number of fighters on each (any thread). Never
@@ -107,32 +102,12 @@ void Living::setVecTridaicFireSeq(const std::vector<int>& sequence) {
 }
 
 Avatar* Living::createOwnerLivingAvatar(bool flip, engine::Array* items) {
-  Avatar* avatar = Avatar::create(Avatar::STATUS_ATTACK, flip, getIsBoy(), false);
-  if (avatar == nullptr) {
-    engine::log("createOwnerLivingAvatar: the avatar of living %d could not be made", getId());
+  FighterPictures* pictures = FighterPictures::installed();
+  if (pictures == nullptr) {
+    engine::log("createOwnerLivingAvatar: no fighter pictures installed; living %d gets none", getId());
     return nullptr;
   }
-  const unsigned int count = items != nullptr ? items->count() : 0;
-  for (unsigned int i = 0; i < count; ++i) {
-    auto* item = dynamic_cast<engine::Dictionary*>(items->objectAtIndex(i));
-    engine::Integer* position = item ? itemInteger(item, "cur_pos") : nullptr;
-    engine::Integer* type = item ? itemInteger(item, "type") : nullptr;
-    engine::Integer* sex = item ? itemInteger(item, "sex") : nullptr;
-    auto* path = item ? dynamic_cast<engine::String*>(item->objectForKey(std::string("showPath")))
-                      : nullptr;
-    if (position == nullptr || type == nullptr || sex == nullptr || path == nullptr) {
-      engine::log("createOwnerLivingAvatar: item %u is no dictionary of the integers cur_pos, "
-                  "type, sex and the string showPath; skipped",
-                  i);
-      continue;
-    }
-    if (position->getValue() >= 0) continue;
-    if (auto* leftTop = dynamic_cast<Avatar*>(m_avatarLeftTop)) {
-      leftTop->takeOn(type->getValue(), sex->getValue(), path->getString().c_str());
-    }
-  }
-  avatar->takeOff(Avatar::WEAPON);
-  return avatar;
+  return pictures->createOwnerLivingAvatar(*this, flip, items);
 }
 
 void Living::createLivingAvatar(bool flip, engine::Array* items) {

@@ -17,6 +17,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
+#include "engine/network/HttpLibrary.h"
 #include "engine/network/HttpTls.h"
 
 namespace qv {
@@ -61,7 +62,7 @@ size_t collectHeader(char* data, size_t size, size_t count, void* userp) {
 }
 
 int abortWhenPurging(void* userp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<CQVCurl*>(userp)->isPurging() ? 1 : 0;
+  return static_cast<CQVCurl*>(userp)->isPurging() || engine::HttpLibrary::ending() ? 1 : 0;
 }
 
 struct DownloadContext {
@@ -137,7 +138,6 @@ CQVCurl::~CQVCurl() {
   for (int handler : m_adopted) engine::LuaEngine::releaseHandler(handler);
   m_adopted.clear();
   m_progressOf.clear();
-  curl_global_cleanup();
 }
 
 void CQVCurl::adoptHandlers(int finishedHandler, int progressHandler) {
@@ -177,7 +177,7 @@ void CQVCurl::purge() {
 }
 
 bool CQVCurl::init() {
-  curl_global_init(CURL_GLOBAL_ALL);
+  engine::HttpLibrary::use();  // on the main thread, before any transfer thread starts
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_progress.clear();
@@ -189,13 +189,19 @@ bool CQVCurl::init() {
 }
 
 template <typename F>
-void CQVCurl::startThread(F body) {
+void CQVCurl::startThread(F body, bool transfer) {
   {
     std::lock_guard<std::mutex> lock(m_threadsMutex);
     ++m_threads;
   }
-  std::thread([this, body]() mutable {
-    body();
+  std::thread([this, body, transfer]() mutable {
+    if (transfer) {
+      // the process's end waits for the transfer; once it has begun, none starts
+      engine::HttpLibrary::Work work;
+      if (work.allowed()) body();
+    } else {
+      body();
+    }
     threadEnded();
   }).detach();
 }
@@ -482,7 +488,7 @@ int CQVCurl::onDownloadProgress(ThreadParams* p, int64_t total, int64_t received
     }
   }
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_stop.load() ? 1 : 0;
+  return m_stop.load() || engine::HttpLibrary::ending() ? 1 : 0;
 }
 
 void CQVCurl::progressCB(int64_t bytes, ThreadParams* params, double speed, double timeLeft) {
@@ -634,7 +640,7 @@ void CQVCurl::update(float) {
 
 void CQVCurl::uncompressTo(const char* folder, const char* zipPath, bool removeZip, int handler) {
   std::string f = folder ? folder : "", z = zipPath ? zipPath : "";
-  startThread([this, f, z, removeZip, handler] { _uncompress(f, z, removeZip, handler); });
+  startThread([this, f, z, removeZip, handler] { _uncompress(f, z, removeZip, handler); }, false);
 }
 
 void CQVCurl::_uncompress(std::string folder, std::string zipPath, bool removeZip, int handler) {

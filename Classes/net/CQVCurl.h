@@ -119,9 +119,10 @@ class CQVCurl : public engine::Ref {
   CQVCurl();
 
  private:
-  // Runs body on a detached thread counted for purge.
+  // Runs body on a detached thread counted for purge; a transfer's body runs as work inside
+  // libcurl (engine::HttpLibrary::Work), or not at all once the process's end has begun.
   template <typename F>
-  void startThread(F body);
+  void startThread(F body, bool transfer = true);
   void threadEnded();
   void _uncompress(std::string folder, std::string zipPath, bool removeZip, int handler);
 

@@ -16,6 +16,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scheduler.h"
 #include "engine/log/Log.h"
+#include "engine/network/HttpLibrary.h"
 #include "engine/network/HttpTls.h"
 
 using zef::net::BodyPlan;
@@ -148,6 +149,7 @@ size_t onBody(char* data, size_t size, size_t count, void* userp) {
   return 0;
 }
 
+// Aborts only when the process is ending.
 int onProgress(void* userp, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
   Transfer* t = static_cast<Transfer*>(userp);
   if (total > 0 && received > 0) {
@@ -155,7 +157,11 @@ int onProgress(void* userp, curl_off_t total, curl_off_t received, curl_off_t, c
     t->request->setCurrentPos(base + static_cast<uint64_t>(received));
     t->request->setFileSize(base + static_cast<uint64_t>(total));
   }
-  return 0;
+  return engine::HttpLibrary::ending() ? 1 : 0;
+}
+
+int abortAtProcessEnd(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return engine::HttpLibrary::ending() ? 1 : 0;
 }
 
 int discardDebug(CURL*, curl_infotype, char*, size_t, void*) { return 0; }
@@ -225,6 +231,8 @@ void XHttpClient::send(XHttpRequest* request) {
   {
     std::lock_guard<std::mutex> lock(m_lifecycle);
     if (!m_worker || m_worker->retired.load()) {
+      // libcurl is set up here, on the main thread, never by the worker (see HttpLibrary)
+      if (!engine::HttpLibrary::use()) return;
       auto fresh = std::make_shared<Worker>();
       fresh->state = m_state;
       try {
@@ -304,12 +312,10 @@ void XHttpClient::dispatchResponseCallbacks(float) {
 // ---- worker ----
 
 void XHttpClient::Worker::run() {
-  curl_global_init(CURL_GLOBAL_ALL);
   for (;;) {
     semaphore->Wait();
     if (quit.load() || state->stop.load()) {
       retire();
-      curl_global_cleanup();
       return;
     }
     XHttpResponse* response = nullptr;
@@ -353,6 +359,11 @@ void XHttpClient::Worker::perform(XHttpRequest* request, XHttpResponse* response
     return;
   }
   const std::string saveTo = request->getSaveTo();
+  engine::HttpLibrary::Work work;
+  if (!work.allowed()) {
+    response->setErrorBuffer("the process is ending");
+    return;
+  }
   // A partial file that turns out not to belong to the remote file (a range that does not fit,
   // another length or validator, or a file longer than the remote one) starts over at once.
   for (int round = 0;; ++round) {
@@ -431,6 +442,8 @@ void XHttpClient::Worker::performOnce(XHttpRequest* request, XHttpResponse* resp
     set(CURLOPT_XFERINFOFUNCTION, onProgress);
     set(CURLOPT_XFERINFODATA, &t);
   } else {
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, abortAtProcessEnd);
     set(CURLOPT_TIMEOUT, 0L);
     set(CURLOPT_POST, 1L);
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->getRequestDataSize()));

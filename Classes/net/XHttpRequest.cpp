@@ -17,6 +17,10 @@ std::atomic<XArchiveUnpacker*> g_unpacker{nullptr};
 
 void XHttpRequest::setUnpacker(XArchiveUnpacker* unpacker) { g_unpacker = unpacker; }
 
+uint64_t XHttpRequest::toSize(double n) {
+  return static_cast<uint32_t>(engine::LuaEngine::toInteger(n));
+}
+
 XHttpRequest* XHttpRequest::create() {
   XHttpRequest* request = new XHttpRequest();
   request->autorelease();
@@ -83,7 +87,9 @@ bool XHttpRequest::uncompressTo(const std::string& folder, int handler) {
 void XHttpRequest::onResponse(engine::HttpClient*, engine::HttpResponse* response) {
   if (m_scriptHandler == 0) return;
   engine::LuaEngine* lua = engine::LuaEngine::getInstance();
-  lua->pushObject(response, "XHttpResponse");
+  // Sent through the engine's client, the response is a plain one and goes as what it is.
+  const bool own = dynamic_cast<XHttpResponse*>(response) != nullptr;
+  lua->pushObject(response, own ? "XHttpResponse" : "HttpResponse");
   lua->executeFunctionByHandler(m_scriptHandler, 1);
 }
 

@@ -69,7 +69,8 @@ class XHttpRequest : public engine::HttpRequest {
   static void setUnpacker(XArchiveUnpacker* unpacker);
 
   // The scripts' forms: positions are set counting from the start of a resumed file (the base
-  // size stored at that moment is added); numbers are doubles so that 64-bit sizes stay whole.
+  // size stored at that moment is added). The getters give the whole 64-bit values; the setters
+  // take script numbers as the engine converts them to unsigned integers (see toSize).
   // `createForScript` gives a request owned by the caller (neither autoreleased nor collected).
   static XHttpRequest* createForScript() { return new XHttpRequest(); }
   double scriptGetCurrentPos() const { return static_cast<double>(getCurrentPos()); }
@@ -77,11 +78,13 @@ class XHttpRequest : public engine::HttpRequest {
   double scriptGetFileSize() { return static_cast<double>(getFileSize()); }
   void scriptSetFileSize(double n) { setFileSize(toSize(n) + storedBaseFileSize()); }
 
-  // Response target: calls the script handler with the response.
+  // Response target: calls the script handler with the response ("XHttpResponse", or
+  // "HttpResponse" for a plain one of the engine's client).
   void onResponse(engine::HttpClient* client, engine::HttpResponse* response);
 
  private:
-  static uint64_t toSize(double n) { return n > 0 ? static_cast<uint64_t>(n) : 0; }
+  // Truncated toward zero, the low 32 bits kept (as unsigned), NaN and infinities 0.
+  static uint64_t toSize(double n);
 
   int m_reqId = 0;
   int m_scriptHandler = 0;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Classes/App/Startup/GameApplication.h"
+#include "Classes/Bindings/GameModules.h"
 #include "Classes/Logic/AI/AutoAim.h"
 #include "Classes/Logic/Game/PVPGame.h"
 #include "Classes/Logic/Message/IAction.h"
@@ -121,6 +122,7 @@ bool launch() {
   files->setSearchPaths({root});
   files->setWritablePath(std::string(folder) + "/");
   host::installSeededRandom(kSeed);
+  bindings::installGameModules();
   static GameApplication app;
   app.setCommandLine("demo_quiet = true demo_battles = ''");
   if (!app.applicationDidFinishLaunching() || app.hasStartScriptFailed()) return false;

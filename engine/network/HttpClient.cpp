@@ -6,6 +6,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/network/HttpLibrary.h"
 #include "engine/network/HttpTls.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ size_t appendTo(char* data, size_t size, size_t count, void* userp) {
 }
 
 int abortOnQuit(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<std::atomic<bool>*>(clientp)->load() ? 1 : 0;
+  return static_cast<std::atomic<bool>*>(clientp)->load() || HttpLibrary::ending() ? 1 : 0;
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient() {
-  curl_global_init(CURL_GLOBAL_ALL);
+  HttpLibrary::use();  // on the main thread, before the worker starts
   m_worker = std::thread(&HttpClient::workerLoop, this);
 }
 
@@ -92,6 +93,11 @@ void HttpClient::perform(HttpResponse* response) {
   HttpRequest::Type type = request->getRequestType();
   if (type == HttpRequest::kHttpUnknown) {
     response->setErrorBuffer("request type not set");
+    return;
+  }
+  HttpLibrary::Work work;
+  if (!work.allowed()) {
+    response->setErrorBuffer("the process is ending");
     return;
   }
   CURL* handle = curl_easy_init();
@@ -158,11 +164,14 @@ void HttpClient::perform(HttpResponse* response) {
 }
 
 void HttpClient::dispatchResponseCallbacks(float) {
-  for (;;) {
+  // A target (a script's handler) may destroy the client: it stays until the loop is done, and
+  // what a destroyed client still holds is not delivered.
+  retain();
+  while (g_instance == this) {
     HttpResponse* response = nullptr;
     {
       std::lock_guard<std::mutex> lock(m_responseMutex);
-      if (m_responses.empty()) return;
+      if (m_responses.empty()) break;
       response = m_responses.front();
       m_responses.pop_front();
     }
@@ -173,6 +182,7 @@ void HttpClient::dispatchResponseCallbacks(float) {
     if (target && selector) (target->*selector)(this, response);
     response->release();
   }
+  release();
 }
 
 }  // namespace engine

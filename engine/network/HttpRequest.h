@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ using SEL_HttpResponse = void (Ref::*)(HttpClient* client, HttpResponse* respons
 // An HTTP request of the engine's client: type, URL, body, header lines and the response target.
 class HttpRequest : public Ref {
  public:
-  enum Type { kHttpGet = 0, kHttpPost = 1, kHttpPut = 2, kHttpDelete = 3, kHttpUnknown = 4 };
+  // Of a fixed type: any 32-bit number a script sets is a value of it (the clients refuse the
+  // ones they do not know).
+  enum Type : int32_t { kHttpGet = 0, kHttpPost = 1, kHttpPut = 2, kHttpDelete = 3, kHttpUnknown = 4 };
 
   HttpRequest() = default;
   ~HttpRequest() override;
@@ -27,8 +30,13 @@ class HttpRequest : public Ref {
   Type getRequestType() const { return m_type; }
   void setUrl(const char* url) { m_url = url ? url : ""; }
   const char* getUrl() const { return m_url.c_str(); }
+  // The first length bytes of data (which holds at least that many); null data: no body.
   void setRequestData(const char* data, size_t length) {
-    m_data.assign(data ? data : "", data ? data + length : nullptr);
+    if (data == nullptr) {
+      m_data.clear();
+    } else {
+      m_data.assign(data, data + length);
+    }
   }
   const char* getRequestData() const { return m_data.empty() ? nullptr : m_data.data(); }
   size_t getRequestDataSize() const { return m_data.size(); }

@@ -7,6 +7,7 @@
 
 #include "Classes/Logic/Message/PlayerMessages.h"
 #include "Classes/Scene/Avatar/Avatar.h"
+#include "Classes/Scene/Avatar/AvatarPictures.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
 #include "tests/avatar/AvatarPictures.h"
@@ -26,6 +27,7 @@ class FighterTest : public msgtest::ScriptChannelTest {
  protected:
   void SetUp() override {
     ScriptChannelTest::SetUp();
+    AvatarPictures::install();  // as the program does
     m_fighter = new TestFighter(7, 0, 0);
   }
   void TearDown() override {
@@ -527,4 +529,16 @@ TEST_F(FighterTest, OwnerAvatarSkipsBadItems) {
   node->release();
   EXPECT_NE(m_fighter->createOwnerLivingAvatar(false, items), nullptr);
   items->release();
+}
+
+// The pictures come from the maker the program installs; without one the avatar operations
+// log and make nothing.
+TEST_F(FighterTest, WithoutInstalledPicturesNoAvatarIsMade) {
+  avatar_test::PictureFolder pictures;
+  zef::FighterPictures::install(nullptr);
+  LogCapture log;
+  EXPECT_EQ(m_fighter->createOwnerLivingAvatar(false, nullptr), nullptr);
+  EXPECT_TRUE(log.contains("no fighter pictures installed"));
+  AvatarPictures::install();
+  EXPECT_NE(m_fighter->createOwnerLivingAvatar(false, nullptr), nullptr);
 }

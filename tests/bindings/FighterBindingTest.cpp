@@ -5,6 +5,8 @@
 
 #include "Classes/Logic/AI/AIPlayer.h"
 #include "Classes/Logic/Player/NetPlayer.h"
+#include "Classes/Scene/Avatar/AvatarPictures.h"
+
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
 
@@ -15,6 +17,7 @@ class FighterBindingTest : public BindingTest {
  protected:
   void SetUp() override {
     BindingTest::SetUp();
+    AvatarPictures::install();  // as the program does
     m_fighter = new RecordingFighter(7, 10.5f, 20.25f);
     setGlobal("f", m_fighter, "zef::Living");
   }

@@ -2,7 +2,9 @@
 // binding module, against nginx.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "Classes/App/Startup/NetworkServices.h"
 #include "Classes/Bindings/tolua_Velmor.h"
@@ -232,4 +234,157 @@ TEST_F(HttpBindings, UnpackWithoutTheStartupServicesIsRefused) {
 TEST_F(HttpBindings, ArgumentErrorsNameTheFunction) {
   std::string err = lua("qv.CQVCurl:instance():setTimeout('x')");
   EXPECT_NE(err.find("setTimeout"), std::string::npos) << err;
+}
+
+// setRequestData takes the first length bytes of the string and nothing outside it: a length
+// below 0, past the string (NaN and infinities included) or given with nil raises the function's
+// argument error and leaves the body as it was.
+TEST_F(HttpBindings, RequestDataIsTakenOnlyFromInsideTheString) {
+  struct Case {
+    const char* data;
+    const char* length;
+    int size;  // -1: the argument error
+  } cases[] = {
+      {"'abc'", "3", 3},      {"'abc'", "2.9", 2},        {"'a\\0b'", "3", 3}, {"12345", "5", 5},
+      {"nil", "0", 0},        {"'abc'", "0", 0},          {"'abc'", "4", -1},  {"'abc'", "100000", -1},
+      {"'abc'", "-1", -1},    {"'abc'", "-0.5", -1},      {"nil", "3", -1},    {"'abc'", "0/0", -1},
+      {"'abc'", "1/0", -1},   {"'abc'", "-1/0", -1},      {"'abc'", "2^53", -1},
+  };
+  for (const Case& c : cases) {
+    const std::string call = std::string("r:setRequestData(") + c.data + ", " + c.length + ")";
+    std::string err = lua("r = XHttpRequest:create(); r:setRequestData('xy', 2)\n" + call +
+                          "\nsize = r:getRequestDataSize()");
+    if (c.size < 0) {
+      EXPECT_NE(err.find("setRequestData"), std::string::npos) << call << ": " << err;
+      EXPECT_EQ(LuaProbe::num("r:getRequestDataSize()"), 2) << call << " changes nothing";
+    } else {
+      EXPECT_EQ(err, "") << call;
+      EXPECT_EQ(LuaProbe::num("size"), c.size) << call;
+    }
+    lua("r:release()");
+  }
+}
+
+// Script numbers reach positions, sizes and the request type as the engine converts numbers to
+// integers: truncated toward zero, the low 32 bits kept, NaN and infinities 0 (a plain cast of
+// a huge or infinite number would be undefined). Any 32-bit type value can be set and is read
+// back; the clients refuse the ones they do not know.
+TEST_F(HttpBindings, ScriptNumbersReachSizesAndTypesAsTheEngineConvertsThem) {
+  struct Case {
+    const char* number;
+    double size;  // setCurrentPos / setFileSize on a request without a file
+    double type;  // setRequestType
+  } cases[] = {
+      {"7.9", 7, 7},
+      {"1", 1, 1},
+      {"4294967297", 1, 1},
+      {"2147483648", 2147483648.0, -2147483648.0},
+      {"-1", 4294967295.0, -1},
+      {"-2.9", 4294967294.0, -2},
+      {"8", 8, 8},
+      {"1e10", 1410065408.0, 1410065408.0},
+      {"1e30", 0, 0},
+      {"0/0", 0, 0},
+      {"1/0", 0, 0},
+      {"-1/0", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string n = c.number;
+    ASSERT_EQ(lua("local r = XHttpRequest:create()\n"
+                  "r:setCurrentPos(" + n + "); pos = r:getCurrentPos()\n"
+                  "r:setFileSize(" + n + "); fsize = r:getFileSize()\n"
+                  "r:setRequestType(" + n + "); kind = r:getRequestType()\n"
+                  "r:release()"),
+              "")
+        << n;
+    EXPECT_EQ(LuaProbe::num("pos"), c.size) << n << " as a position";
+    // a file size of 0 reads as the base size, 0 here
+    EXPECT_EQ(LuaProbe::num("fsize"), c.size) << n << " as a file size";
+    EXPECT_EQ(LuaProbe::num("kind"), c.type) << n << " as a request type";
+  }
+}
+
+// The engine's client sends a script's request too; its handler may destroy the client, which
+// then delivers nothing more (the second answer goes with it). The response is a plain one and
+// reaches the script as what it is.
+TEST_F(HttpBindings, EngineClientHandlerMayDestroyTheClient) {
+  writeFile(s_nginx->www("e.txt"), "engine");
+  ASSERT_EQ(lua("local c = HttpClient:getInstance()\n"
+                "for i = 1, 2 do\n"
+                "  local r = XHttpRequest:create()\n"
+                "  r:setRequestType(HttpRequest.kHttpGet)\n"
+                "  r:setUrl('" + s_nginx->url("/files/e.txt") + "')\n"
+                "  r:setResponseCallback(function(resp)\n"
+                "    events[#events + 1] = {kind = tolua.type(resp), code = resp:getResponseCode()}\n"
+                "    HttpClient:destroyInstance()\n"
+                "  end)\n"
+                "  c:send(r)\n"
+                "  r:release()\n"
+                "end"),
+            "");
+  // both answers are in before the first frame delivers
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(pumpFrames([] { return LuaProbe::num("#events") >= 1; }));
+  pumpFrames([] { return false; }, 0.2);
+  EXPECT_EQ(LuaProbe::num("#events"), 1);
+  EXPECT_EQ(LuaProbe::str("events[1].kind"), "HttpResponse");
+  EXPECT_EQ(LuaProbe::num("events[1].code"), 200);
+}
+
+// XHttpClient's handlers: the first deletes its request and delivers the next answer from inside
+// itself, the last destroys the client. Each answer arrives once, in order.
+TEST_F(HttpBindings, ClientHandlersMayDeleteReenterAndDestroy) {
+  writeFile(s_nginx->www("x.txt"), "x");
+  ASSERT_EQ(lua("local c = XHttpClient:getInstance()\n"
+                "reqs, depth = {}, 0\n"
+                "for i = 1, 3 do\n"
+                "  local r = XHttpRequest:create()\n"
+                "  r:setRequestType(HttpRequest.kHttpGet)\n"
+                "  r:setUrl('" + s_nginx->url("/files/x.txt") + "?' .. i)\n"
+                "  r:setResponseCallback(function(resp)\n"
+                "    events[#events + 1] = {i = i, depth = depth, kind = tolua.type(resp), body = resp:getResponseData()}\n"
+                "    if i == 1 then\n"
+                "      reqs[1]:delete(); reqs[1] = nil\n"
+                "      depth = depth + 1; c:dispatchResponseCallbacks(0); depth = depth - 1\n"
+                "    elseif i == 3 then\n"
+                "      XHttpClient:destroyInstance()\n"
+                "    end\n"
+                "  end)\n"
+                "  reqs[i] = r\n"
+                "  c:send(r)\n"
+                "end"),
+            "");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(pumpFrames([] { return LuaProbe::num("#events") >= 3; }));
+  pumpFrames([] { return false; }, 0.2);
+  ASSERT_EQ(LuaProbe::num("#events"), 3);
+  for (int i = 1; i <= 3; ++i) {
+    const std::string e = "events[" + std::to_string(i) + "]";
+    EXPECT_EQ(LuaProbe::num(e + ".i"), i);
+    EXPECT_EQ(LuaProbe::str(e + ".kind"), "XHttpResponse");
+    EXPECT_EQ(LuaProbe::str(e + ".body"), "x");
+  }
+  EXPECT_EQ(LuaProbe::num("events[2].depth"), 1) << "delivered from inside the first handler";
+  lua("reqs[2]:release(); reqs[3]:release()");
+}
+
+// The downloader's handler delivers again from inside itself and deletes the service.
+TEST_F(HttpBindings, DownloaderHandlerMayReenterAndDeleteTheService) {
+  writeFile(s_nginx->www("d.txt"), "d");
+  ASSERT_EQ(lua("local q = qv.CQVCurl:instance()\n"
+                "for i = 1, 2 do\n"
+                "  q:curl_get('" + s_nginx->url("/files/d.txt") + "?' .. i, function(code, key, ticks, response)\n"
+                "    events[#events + 1] = {code = code, response = response}\n"
+                "    q:update(0)\n"
+                "    q:delete()\n"
+                "  end)\n"
+                "end"),
+            "");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(pumpFrames([] { return LuaProbe::num("#events") >= 1; }));
+  pumpFrames([] { return false; }, 0.2);
+  EXPECT_GE(LuaProbe::num("#events"), 1);
+  EXPECT_EQ(LuaProbe::num("events[1].code"), 0);
+  EXPECT_EQ(LuaProbe::str("events[1].response"), "d");
+  EXPECT_EQ(lua("qv.CQVCurl:instance():setTimeout(30)"), "") << "a new service after the delete";
 }

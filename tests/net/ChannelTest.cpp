@@ -445,3 +445,29 @@ TEST_F(ChannelTest, BindingsFollowTheModuleConventions) {
   // The optional index may be left out, and numeric strings count as numbers.
   EXPECT_EQ(lua("return type(client:game_send('3', 'y', '1'))"), "number");
 }
+
+// A handler may replace itself, call the channel again and disconnect while the frame's events
+// are being delivered: the rest of them reach the new handler, each once.
+TEST_F(ChannelTest, HandlerMayReplaceItselfAndReenterWhileEventsAreDelivered) {
+  lua(R"(
+    got = {}
+    client:registerScriptHandler(function(id)
+      got[#got + 1] = 'old:' .. tostring(id)
+      client:registerScriptHandler(function(first)
+        got[#got + 1] = 'new:' .. tostring(first)
+        return 0
+      end)
+      collectgarbage()
+      local answer = client:executeScriptHandler('inner')
+      got[#got + 1] = 'answer:' .. tostring(answer)
+      client:game_disConnect()
+      return 0
+    end)
+  )");
+  XEventMgr* mgr = XEventMgr::sharedEventMgr();
+  mgr->addEvent(new XEvent(7, 0, "a", 1));
+  mgr->addEvent(new XEvent(8, 0, "b", 1));
+  mgr->addEvent(new XEvent(9, 0, "c", 1));
+  frame();
+  EXPECT_EQ(lua("return table.concat(got, ',')"), "old:7,new:inner,answer:0,new:8,new:9");
+}

@@ -2,12 +2,14 @@
 // terrain, the scripts answered by LuaJIT.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "Classes/Logic/AI/AutoAim.h"
 #include "Classes/Logic/Message/MoveMessages.h"
 #include "Classes/Logic/PhysicsObject/SimpleBomb.h"
 #include "Classes/Scene/Avatar/Avatar.h"
+#include "Classes/Scene/Avatar/AvatarPictures.h"
 #include "PlayerTestSupport.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -24,6 +26,7 @@ class PlayerTurnsTest : public playertest::PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
+    AvatarPictures::install();  // as the program does
     m_map = flatMap(800, 400, 100);
     m_p = player("P", 3, 200, 101, m_map);
     m_p->setMaxEnergy(100);
@@ -348,6 +351,28 @@ TEST_F(PlayerTurnsTest, AvatarsAreDressedAndHeld) {
   run("function getAccountData(key) if doomed then doomed:release() doomed = nil end return 0 end");
   doomed->createLivingAvatar(false, items, 1);
   EXPECT_TRUE(watched.expired());
+}
+
+}  // namespace
+
+namespace {
+
+zef::Player* g_dropped = nullptr;
+
+// The player's last reference goes while the avatars ask the scripts for the hide setting.
+TEST_F(PlayerTurnsTest, ScriptThatDropsThePlayerWhileItsAvatarsAreMade) {
+  m_players.erase(std::find(m_players.begin(), m_players.end(), m_p));
+  g_dropped = m_p;
+  m_p = nullptr;
+  lua_register(L, "dropPlayer", [](lua_State*) -> int {
+    if (g_dropped != nullptr) g_dropped->release();
+    g_dropped = nullptr;
+    return 0;
+  });
+  run("function getAccountData(key) dropPlayer() return 6 end");
+  g_dropped->createLivingAvatar(false, nullptr, 1);
+  EXPECT_EQ(g_dropped, nullptr) << "the scripts dropped it";
+  run("function getAccountData(key) return 0 end");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "Classes/App/Cipher/RC4Encrypt.h"
 #include "Classes/App/Startup/ZipUncompress.h"
 #include "Classes/App/Startup/uiResUtils.h"
+#include "Classes/Bindings/GameModules.h"
 #include "StartupTestUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -42,6 +43,7 @@ std::string rc4(const std::string& plain, const std::string& key) {
 class Launch : public testing::Test {
  protected:
   void SetUp() override {
+    bindings::installGameModules();  // as the program does
     engine::Director::getInstance()->purge();
     engine::LuaEngine::destroyInstance();
     engine::FileUtils::getInstance()->purge();

@@ -5,7 +5,7 @@
 #include "Classes/Control/ProcessBar.h"
 #include "Classes/UE/Widget/CMenuItemButton.h"
 #include "Classes/UE/Widget/Jigsaw.h"
-#include "Classes/UE/Widget/ZEFScrollView.h"
+#include "Classes/Control/ZEFScrollView.h"
 #include "WidgetTestSupport.h"
 #include "engine/menu/Menu.h"
 #include "engine/progress/ProgressTimer.h"

@@ -5,7 +5,7 @@
 #include "Classes/UE/Widget/DispenseMenu.h"
 #include "Classes/UE/Widget/HelpScrollView.h"
 #include "Classes/UE/Widget/HelperMenu.h"
-#include "Classes/UE/Widget/ZEFScrollView.h"
+#include "Classes/Control/ZEFScrollView.h"
 #include "WidgetTestSupport.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/menu/Menu.h"

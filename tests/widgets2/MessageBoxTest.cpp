@@ -14,6 +14,7 @@
 #include "Classes/Control/uiPageManager.h"
 #include "engine/input/Touch.h"
 #include "engine/text/TextLabel.h"
+#include "tests/support/LogCapture.h"
 #include "tests/widgets2/LayoutTestSupport.h"
 
 namespace {
@@ -217,3 +218,25 @@ TEST_F(MessageBoxTest, SwallowingLayerLetsTouchableAreasThrough) {
 }
 
 }  // namespace
+
+// A translated message takes its text from the language texts that start-up installs; without
+// them it shows an empty text, with a log line.
+TEST_F(MessageBoxTest, TranslatedMessagesTakeTheInstalledLanguageTexts) {
+  Tips* tips = makeTips();
+  Tips::setTranslator([](const std::string& key) { return "text of " + key; });
+  tips->setText("key.ok", false, true);
+  tips->show();
+  EXPECT_EQ(textOf(tips), "text of key.ok");
+  tips->removeFromParentAndCleanup(true);
+  tips->release();
+
+  Tips* plain = makeTips();
+  Tips::setTranslator(nullptr);
+  LogCapture log;
+  plain->setText("key.ok", false, true);
+  plain->show();
+  EXPECT_EQ(textOf(plain), "");
+  EXPECT_TRUE(log.contains("no language texts"));
+  plain->removeFromParentAndCleanup(true);
+  plain->release();
+}

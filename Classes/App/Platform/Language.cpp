@@ -22,6 +22,11 @@ engine::String* Language::getValue(const std::string& key) {
   return engine::String::create(answer ? answer->getString() : std::string());
 }
 
+std::string Language::translate(const std::string& key) {
+  engine::String* value = shareLanguage()->getValue(key);
+  return value ? std::string(value->getCString()) : std::string();
+}
+
 void Language::readFile() {
   engine::FileUtils* files = engine::FileUtils::getInstance();
   engine::Dictionary* dictionary = engine::Dictionary::createWithContentsOfFile(

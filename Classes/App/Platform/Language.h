@@ -17,6 +17,8 @@ class Language {
   // "language.get" by appending it to the array they receive (after the key). Without an
   // answer the text is empty.
   engine::String* getValue(const std::string& key);
+  // getValue's text as a plain string (the message box's translator, Tips::setTranslator).
+  static std::string translate(const std::string& key);
 
   // Loads "language/Chinese.plist" and keeps it; getValue does not consult it.
   void readFile();

@@ -10,14 +10,14 @@
 #include "Classes/App/Platform/AppHelper.h"
 #include "Classes/App/Cipher/CEncrypt.h"
 #include "Classes/App/Platform/CGameKeypad.h"
+#include "Classes/App/Platform/Language.h"
 #include "Classes/App/Platform/LocalPushHelper.h"
 #include "Classes/App/Cipher/LuaEncrypt.h"
 #include "Classes/App/Startup/NetworkServices.h"
 #include "Classes/App/Storage/SQLiteDB.h"
 #include "Classes/App/Startup/ZipUncompress.h"
 #include "Classes/App/Startup/uiResUtils.h"
-#include "Classes/Bindings/engine_ext/EngineExtBindings.h"
-#include "Classes/Bindings/tolua_Velmor.h"
+#include "Classes/Control/Tips.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
@@ -41,6 +41,9 @@ const char kVersionFile[] = "data/version.txt";
 const float kDesignWidth = 960;
 const float kDesignHeight = 640;
 const float kResourceHeight = 640;
+
+// The game's binding modules, handed over by the binding layer (setGameModules).
+GameApplication::OpenLibFunc g_gameModules = nullptr;
 
 const char* errorText(lua_State* L) {
   const char* text = lua_tostring(L, -1);
@@ -69,6 +72,8 @@ void GameApplication::setCommandLine(const char* commandLine) {
 
 void GameApplication::setOpenLibFunc(OpenLibFunc func) { m_openLibFunc = func; }
 
+void GameApplication::setGameModules(OpenLibFunc open) { g_gameModules = open; }
+
 GameApplication::Version GameApplication::parseVersion(const std::string& text) {
   Version v;
   std::sscanf(text.c_str(), "%d.%d.%d", &v.major, &v.minor, &v.patch);
@@ -94,8 +99,11 @@ void GameApplication::openScriptModules(lua_State* L) {
   const int top = lua_gettop(L);
   SQLiteDB::RegisterLib(L);
   engine::openEngineBindings(L);
-  tolua_EngineExt_open(L);
-  tolua_Velmor_open(L);
+  if (g_gameModules != nullptr) {
+    g_gameModules(L);
+  } else {
+    engine::log("GameApplication: no game modules handed over; the scripts get the engine's only");
+  }
   engine::openWidgetsAnimationModule(L);
   platform::openJavaBridgeModule(L);
   engine::openCoreManualBindings(L);
@@ -116,6 +124,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   AppHelper::sharedAppHelper()->setUncompressHandler(
       [this](engine::Ref* message) { android_uncompressCallback(message); });
   NetworkServices::install();
+  Tips::setTranslator(&Language::translate);
   CGameKeypad::getInstance()->registerWithKeypadDispatcher();
 
   engine::Director* director = engine::Director::getInstance();

@@ -31,6 +31,10 @@ class GameApplication : public engine::Application {
 
   void setCommandLine(const char* commandLine);
   void setOpenLibFunc(OpenLibFunc func);
+  // The game's own binding modules, opened after the engine's module. They belong to the
+  // binding layer above start-up, which hands them over (bindings::installGameModules) before
+  // the application launches; without them the scripts get the engine's modules only.
+  static void setGameModules(OpenLibFunc open);
 
   // Starts the first script. False when "scripts/start.bin" failed to compile or to run.
   bool doRunScript();

@@ -13,11 +13,13 @@
 #include "Classes/net/CQVCurl.h"
 #include "Classes/net/XHttpClient.h"
 #include "engine/bindings/ToluaSupport.h"
+#include "engine/network/HttpRequest.h"
 
 namespace bindings {
 namespace {
 
-// Arguments of a static function: 1 is the class table, the data is 2 and its length 3.
+// Arguments of a static function (1 is the class table) or a member function (1 is self): the
+// data is 2 and its length 3.
 const int kDataArgument = 2;
 const int kLengthArgument = 3;
 
@@ -89,6 +91,11 @@ bool base64Decode(std::string text, std::string& bytes, double& length) {
   bytes.assign(reinterpret_cast<const char*>(buffer.data()), decoded);
   length = static_cast<double>(decoded);
   return true;
+}
+
+void setRequestData(engine::HttpRequest* self, lua_State* L, const char* data, double length) {
+  const size_t n = checkedLength(L, length, "#ferror in function 'setRequestData'.");
+  self->setRequestData(data, n);
 }
 
 void destroySoundSystem(lua_State* L) {

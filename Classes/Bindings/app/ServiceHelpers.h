@@ -12,6 +12,10 @@
 
 struct lua_State;
 
+namespace engine {
+class HttpRequest;
+}
+
 namespace qv {
 class CQVCurl;
 }
@@ -37,6 +41,10 @@ bool base64EncodeLength(lua_State* L, const char* data, double length, const cha
 // more room than (byte length of text) x 3 / 4. Characters outside the alphabet (zero bytes
 // included) and the padding are skipped.
 bool base64Decode(std::string text, std::string& bytes, double& length);
+
+// HttpRequest:setRequestData(data, length): the first length bytes of the Lua string become the
+// request body. Lengths as for md5Bytes ('setRequestData'); nil data takes only length 0.
+void setRequestData(engine::HttpRequest* self, lua_State* L, const char* data, double length);
 
 // The scripts' destroy functions of shared instances: the shared instance's Lua value is
 // emptied first (later calls through it raise the null-self error), then the instance goes.

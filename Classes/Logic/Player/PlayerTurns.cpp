@@ -4,6 +4,7 @@
 
 #include "Classes/App/Platform/AppHelper.h"
 #include "Classes/Logic/AI/AutoAim.h"
+#include "Classes/Logic/FighterPictures.h"
 #include "Classes/Logic/Game/AbstractGame.h"
 #include "Classes/Logic/Map/GameTileMap.h"
 #include "Classes/Logic/Message/IAction.h"
@@ -12,7 +13,6 @@
 #include "Classes/Logic/PhysicsObject/BombObject.h"
 #include "Classes/Logic/PhysicsObject/FlightHold.h"
 #include "Classes/Logic/Player/Player.h"
-#include "Classes/Scene/Avatar/Avatar.h"
 #include "Classes/net/XClient.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -239,85 +239,26 @@ void Player::UpdatePlayerInfo() {
   m_game->getAction()->sendMsg(info);
 }
 
-namespace {
-
-// Puts the items on the avatar; items that are not dictionaries of "type", "sex" and
-// "showPath" are skipped with a log.
-void dress(Avatar* avatar, engine::Array* items) {
-  const unsigned int count = items != nullptr ? items->count() : 0;
-  for (unsigned int i = 0; i < count; ++i) {
-    auto* item = dynamic_cast<engine::Dictionary*>(items->objectAtIndex(i));
-    auto* type = item ? dynamic_cast<engine::Integer*>(item->objectForKey(std::string("type"))) : nullptr;
-    auto* sex = item ? dynamic_cast<engine::Integer*>(item->objectForKey(std::string("sex"))) : nullptr;
-    auto* path = item ? dynamic_cast<engine::String*>(item->objectForKey(std::string("showPath"))) : nullptr;
-    if (type == nullptr || sex == nullptr || path == nullptr) {
-      engine::log("createLivingAvatar: item %u is no dictionary of type, sex and showPath; skipped", i);
-      continue;
-    }
-    avatar->takeOn(type->getValue(), sex->getValue(), path->getString().c_str());
-  }
-}
-
-}  // namespace
-
 void Player::createLivingAvatar(bool flip, engine::Array* items, int hideFlags) {
   (void)flip;
-  FlightHold hold{this, items};  // the setting is read by calling the scripts
-  if (getKind() != AI_Player && !onlineGame()) {
-    hideFlags = AppHelper::sharedAppHelper()->getIntLocalDataFromLua("pub_info.hide_config");
-  }
-  Avatar* figure = Avatar::create(Avatar::STATUS_WIN, true, getIsBoy(), false);
-  if (figure == nullptr) {
-    engine::log("createLivingAvatar: the figure of living %d could not be made", getId());
+  FlightHold hold{this, items};  // the pictures ask the scripts
+  FighterPictures* pictures = FighterPictures::installed();
+  if (pictures == nullptr) {
+    engine::log("createLivingAvatar: no fighter pictures installed; living %d gets none", getId());
     return;
   }
-  figure->setHideEquipment(hideFlags);
-  dress(figure, items);
-  setAvatarHead(figure->getHead(false));
-  setAvatarGaryHead(figure->getGrayHead());
-
-  Avatar* battle = Avatar::create(Avatar::STATUS_ATTACK, true, getIsBoy(), false);
-  if (battle == nullptr) {
-    engine::log("createLivingAvatar: the battle figure of living %d could not be made", getId());
-    return;
-  }
-  dress(battle, items);
-  battle->takeOff(Avatar::WEAPON);
-  battle->setHideEquipment(hideFlags);
-  setAvatarLeftTop(battle->getShowSprite());
-  battle->releaseResocrces();
+  pictures->createLivingAvatar(*this, items, hideFlags);
 }
 
 void Player::createLivingAvatar2(bool flip, int playerIndex, int extra) {
   (void)flip;
   (void)extra;
-  FlightHold hold{this};
-  const auto show = [playerIndex](Avatar* figure) {
-    engine::LuaValueDict value;
-    value["peopleSprite"] = engine::LuaValue::objectValue(figure, "Avatar");
-    value["playerIndex"] = engine::LuaValue::intValue(playerIndex);
-    sendToScripts("game.showAvatar2", value);
-  };
-  Avatar* figure = Avatar::create(Avatar::STATUS_WIN, true, getIsBoy(), false);
-  if (figure == nullptr) {
-    engine::log("createLivingAvatar2: the figure of living %d could not be made", getId());
+  FighterPictures* pictures = FighterPictures::installed();
+  if (pictures == nullptr) {
+    engine::log("createLivingAvatar2: no fighter pictures installed; living %d gets none", getId());
     return;
   }
-  FlightHold figureHold{figure};
-  show(figure);
-  setAvatarHead(figure->getHead(false));
-  setAvatarGaryHead(figure->getGrayHead());
-
-  Avatar* battle = Avatar::create(Avatar::STATUS_ATTACK, true, getIsBoy(), false);
-  if (battle == nullptr) {
-    engine::log("createLivingAvatar2: the battle figure of living %d could not be made", getId());
-    return;
-  }
-  FlightHold battleHold{battle};
-  show(battle);
-  battle->takeOff(Avatar::WEAPON);
-  setAvatarLeftTop(battle->getShowSprite());
-  battle->releaseResocrces();
+  pictures->createLivingAvatar2(*this, playerIndex);
 }
 
 }  // namespace zef

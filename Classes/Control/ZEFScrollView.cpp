@@ -1,4 +1,4 @@
-#include "Classes/UE/Widget/ZEFScrollView.h"
+#include "Classes/Control/ZEFScrollView.h"
 
 #include "engine/core/Director.h"
 #include "engine/input/TouchDispatcher.h"
