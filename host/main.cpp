@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "Classes/App/Startup/GameApplication.h"
 #include "engine/core/Director.h"
@@ -55,13 +57,38 @@ bool captureFrame(const std::string& folder, unsigned long frame) {
 
 enum class RunEnd { kNormal, kScriptFailed, kCaptureFailed };
 
+// Writes every frame the director draws into the capture folder, whoever runs the frame (the
+// host's loop or a script's Director:tick). The first frame that cannot be written ends the
+// director, so that the run stops and the host exits with 1.
+class FrameCapture {
+ public:
+  explicit FrameCapture(std::string folder) : m_folder(std::move(folder)) {}
+  void install() {
+    engine::Director::getInstance()->setFrameDrawnObserver([this](unsigned long frame) { onFrame(frame); });
+  }
+  void uninstall() { engine::Director::getInstance()->setFrameDrawnObserver(nullptr); }
+  bool failed() const { return m_failed; }
+
+ private:
+  void onFrame(unsigned long frame) {
+    if (m_failed) return;
+    if (!captureFrame(m_folder, frame)) {
+      m_failed = true;
+      engine::Director::getInstance()->end();
+    }
+  }
+  std::string m_folder;
+  bool m_failed = false;
+};
+
 // Runs frames until the scripts end the director, the animation stops, the frame/time limit
 // is reached, the first script fails after an unpack, or a captured frame cannot be written.
-RunEnd runFrames(const host::HostOptions& options, const GameApplication& app) {
+RunEnd runFrames(const host::HostOptions& options, const GameApplication& app, const FrameCapture* capture) {
   engine::Director* director = engine::Director::getInstance();
   const unsigned long startFrames = director->getTotalFrames();
   const double startTime = director->getTotalTime();
   for (;;) {
+    if (capture != nullptr && capture->failed()) return RunEnd::kCaptureFailed;
     if (app.hasStartScriptFailed()) return RunEnd::kScriptFailed;
     if (director->isEnded() || !director->isAnimationRunning()) return RunEnd::kNormal;
     if (options.frames >= 0 &&
@@ -69,13 +96,7 @@ RunEnd runFrames(const host::HostOptions& options, const GameApplication& app) {
       return RunEnd::kNormal;
     if (options.seconds >= 0 && director->getTotalTime() - startTime + 1e-9 >= options.seconds)
       return RunEnd::kNormal;
-    const unsigned long before = director->getTotalFrames();
     director->mainLoop();
-    if (!options.capture.empty() && director->getTotalFrames() != before &&
-        director->wasLastFrameDrawn() &&
-        !captureFrame(options.capture, director->getTotalFrames())) {
-      return RunEnd::kCaptureFailed;
-    }
   }
 }
 
@@ -145,14 +166,25 @@ int main(int argc, char** argv) {
     lua_pushnumber(L, static_cast<lua_Number>(options.seed));
     lua_setglobal(L, "demo_seed");
   }
+  // Frames drawn during start-up (the start script may run whole battles with Director:tick)
+  // are captured as well as those of the loop.
+  std::unique_ptr<FrameCapture> capture;
+  if (!options.capture.empty()) {
+    capture.reset(new FrameCapture(options.capture));
+    capture->install();
+  }
   int status = 2;
-  if (app.applicationDidFinishLaunching()) {
-    switch (runFrames(options, app)) {
+  const bool launched = app.applicationDidFinishLaunching();
+  if (capture && capture->failed()) {
+    status = 1;
+  } else if (launched) {
+    switch (runFrames(options, app, capture.get())) {
       case RunEnd::kNormal: status = 0; break;
       case RunEnd::kScriptFailed: status = 2; break;
       case RunEnd::kCaptureFailed: status = 1; break;
     }
   }
+  if (capture) capture->uninstall();
   // The Lua state goes before the process ends, so that what the modules hold is released.
   engine::LuaEngine::destroyInstance();
   return status;

@@ -43,37 +43,6 @@ void pushHeldValue(lua_State* L, void* inner, const char* type) {
   lua_pop(L, 1);
 }
 
-void markEngineObjectTypes(lua_State* L, std::initializer_list<const char*> types) {
-  const int top = lua_gettop(L);
-  lua_pushliteral(L, "tolua_super");
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  if (lua_istable(L, -1)) {
-    for (const char* type : types) {
-      for (const std::string& name : {std::string(type), std::string("const ") + type}) {
-        luaL_getmetatable(L, name.c_str());
-        if (lua_istable(L, -1)) {
-          lua_pushvalue(L, -1);
-          lua_rawget(L, -3);  // tolua_super[mt]
-          if (!lua_istable(L, -1)) {
-            lua_pop(L, 1);
-            lua_newtable(L);
-            lua_pushvalue(L, -2);
-            lua_pushvalue(L, -2);
-            lua_rawset(L, -5);
-          }
-          lua_pushboolean(L, 1);
-          lua_setfield(L, -2, "Ref");
-          lua_pushboolean(L, 1);
-          lua_setfield(L, -2, "const Ref");
-          lua_pop(L, 1);
-        }
-        lua_pop(L, 1);
-      }
-    }
-  }
-  lua_settop(L, top);
-}
-
 }  // namespace velmor
 
 namespace engine {

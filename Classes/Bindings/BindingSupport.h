@@ -7,9 +7,9 @@
 //   object is `self`) and emptied when that object is destroyed;
 // - delete of the parts that belong to another object leaves them to it;
 // - tolua_notnil pointer parameters, tolua_unsigned fields and FixedText fields (see the hook
-//   file).
+//   file);
+// - the script bases of our own that have no place in the class order (registerScriptBase).
 
-#include <initializer_list>
 #include <string>
 #include <type_traits>
 
@@ -47,9 +47,17 @@ void pushInnerValue(lua_State* L, engine::Ref* owner, void* inner, const char* t
 // value of the type that keeps the record's Lua value alive while it lives.
 void pushHeldValue(lua_State* L, void* inner, const char* type);
 
-// Marks each registered type of types as an engine object type (its objects derive from Ref)
-// where its script bases do not say so.
-void markEngineObjectTypes(lua_State* L, std::initializer_list<const char*> types);
+// Registers a script base of our own that has no place in the module's class order (a type
+// with its base and no Lua table), so that the classes registered on it afterwards inherit the
+// base's functions and lineage down to the engine's node; the type is recorded as every class
+// is (engine::toluaRecordClass).
+template <class T>
+inline void registerScriptBase(lua_State* L, const char* type, const char* base) {
+  lua_newtable(L);  // the table tolua_cclass puts the class into, dropped at once
+  tolua_cclass(L, type, type, base, nullptr);
+  lua_pop(L, 1);
+  engine::toluaRecordClass<T>(L, type);
+}
 
 template <class Owner>
 inline void pushInner(lua_State* L, Owner* owner, void* inner, const char* type) {

@@ -12,7 +12,10 @@
 --   setMoveQueue, one declared tolua_property__shellkind through getBombInfo and setBombInfo;
 -- - a value that points into another object (an embedded field, a secondary base part, a
 --   reporting interface a game owns) is emptied when that object is destroyed
---   (VELMOR_PUSH_INNER, BindingSupport.h).
+--   (VELMOR_PUSH_INNER, BindingSupport.h);
+-- - a result marked tolua_derived is pushed as the most derived registered class of the object;
+-- - the script bases of our own named by "// script base:" lines of Velmor.pkg are registered
+--   as types with their bases before the first class.
 dofile('../../engine/bindings/tolua_hooks.lua')
 
 _basic['FixedText'] = 'fixedtext'
@@ -41,7 +44,13 @@ end
 -- The battle classes: every class declared between a pair of marks (there may be several
 -- pairs), read from the whole text once the package files are in (comments are still there then).
 local bare_self_classes = {}
+-- Script bases of our own without a place in the class order ("// script base: T : Base" lines
+-- of Velmor.pkg), in their order.
+local script_bases = {}
 function preprocess_hook(package)
+  for name, base in string.gmatch(package.code, "// script base: ([%w_:]+) : ([%w_:]+)\n") do
+    script_bases[#script_bases + 1] = {name, base}
+  end
   local regions = 0
   for region in string.gmatch(package.code, "// bare null%-self begin\n(.-)// bare null%-self end") do
     regions = regions + 1
@@ -117,6 +126,8 @@ local shared_get_push_function = get_push_function
 function get_push_function(t)
   local f = shared_get_push_function(t)
   if f ~= 'engine::toluaPushUsertype' then return f end
+  local fn = current_function
+  if fn and string.find(fn.mod or '', 'tolua_derived') then return 'engine::toluaPushMostDerived' end
   local v = current_variable
   if v and v.parent and v.parent.type and not v.static and
      (v.ptr == '' or v.ptr == '&' or string.find(v.mod or '', 'tolua_inherits')) then
@@ -135,19 +146,21 @@ function pre_output_hook(package)
   output('#include "Classes/Bindings/BindingSupport.h"\n')
 end
 
--- Engine objects whose script base is a separately declared prefixed engine name (a type with no
--- functions and no bases of its own) are still engine objects: at the end of the open function
--- their types are marked as objects (velmor::markEngineObjectTypes), so that their values are
--- tied to the objects' lives like every other engine object's.
+-- The script bases are registered as types with their bases (velmor::registerScriptBase,
+-- BindingSupport.h) as soon as the global table is open, before any class stands on them.
 local base_package_register = classPackage.register
 function classPackage:register(pre)
   local base_output = output
+  local done = false
   output = function(...)
-    local line = table.concat({...})
-    if string.match(line, "^%s*return 1;$") then
-      base_output(' velmor::markEngineObjectTypes(tolua_S, {"BubbleText", "Jigsaw"});')
-    end
     base_output(...)
+    local line = table.concat({...})
+    if not done and string.match(line, "^%s*tolua_beginmodule%(tolua_S,NULL%);") then
+      done = true
+      for _, b in ipairs(script_bases) do
+        base_output(' velmor::registerScriptBase<' .. b[1] .. '>(tolua_S,"' .. b[1] .. '","' .. b[2] .. '");')
+      end
+    end
   end
   base_package_register(self, pre)
   output = base_output

@@ -11,16 +11,16 @@ namespace Ext {
 
 UserSetting* UserSetting::s_shared = nullptr;
 
+namespace {
+// The engine's plain text labels take the overrides as well, from the first label on: installed
+// when the library is loaded, not on the first call of sharedUserSetting.
+void applyToTextLabel(const std::string& font, int& fontSize, std::string& resultFont) {
+  UserSetting::sharedUserSetting()->setDefaultValue(font.c_str(), fontSize, resultFont);
+}
+const bool g_textLabelOverride = (engine::TextLabel::setFontOverride(&applyToTextLabel), true);
+}  // namespace
+
 UserSetting* UserSetting::sharedUserSetting() {
-  static const bool overrideInstalled = [] {
-    // The engine's plain text labels take the overrides as well.
-    engine::TextLabel::setFontOverride(
-        [](const std::string& font, int& fontSize, std::string& resultFont) {
-          UserSetting::sharedUserSetting()->setDefaultValue(font.c_str(), fontSize, resultFont);
-        });
-    return true;
-  }();
-  (void)overrideInstalled;
   if (s_shared == nullptr) s_shared = new UserSetting();
   return s_shared;
 }

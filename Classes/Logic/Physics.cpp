@@ -1,6 +1,16 @@
 #include "Classes/Logic/Physics.h"
 
+#include "engine/lua/LuaEngine.h"
+
 namespace zef {
+
+namespace {
+
+// A corner coordinate as the engine converts script numbers to integers: truncated, the low 32
+// bits kept, NaN and infinities 0.
+int wholeCoordinate(float value) { return engine::LuaEngine::toInteger(value); }
+
+}  // namespace
 
 Physics::Physics() : m_rect(-10, 0, 20, 20), m_damageRect(0, 0, 0, 0), m_rectBomb(-3, -3, 6, 6) {}
 
@@ -12,7 +22,7 @@ void Physics::setRect(Rectangle& rect) {
 }
 
 void Physics::setRect(float rectX, float rectY, int width, int height) {
-  Rectangle rect(static_cast<int>(rectX), static_cast<int>(rectY), width, height);
+  Rectangle rect(wholeCoordinate(rectX), wholeCoordinate(rectY), width, height);
   setRect(rect);
 }
 
@@ -22,14 +32,14 @@ void Physics::setDamageRect(Rectangle& rect) {
 }
 
 void Physics::setDamageRect(float rectX, float rectY, int width, int height) {
-  Rectangle rect(static_cast<int>(rectX), static_cast<int>(rectY), width, height);
+  Rectangle rect(wholeCoordinate(rectX), wholeCoordinate(rectY), width, height);
   setDamageRect(rect);
 }
 
 void Physics::setRectBomb(Rectangle& rect) { m_rectBomb = rect; }
 
 void Physics::setRectBomb(float rectX, float rectY, int width, int height) {
-  Rectangle rect(static_cast<int>(rectX), static_cast<int>(rectY), width, height);
+  Rectangle rect(wholeCoordinate(rectX), wholeCoordinate(rectY), width, height);
   setRectBomb(rect);
 }
 

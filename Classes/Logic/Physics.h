@@ -27,7 +27,8 @@ class Physics : public engine::Node {
   engine::Point getPoint() const { return engine::Point(x, y); }
   void setAngle(float angle) { m_angle = angle; }
 
-  // Body rectangle; a negative y becomes 0.
+  // Body rectangle; a negative y becomes 0. The numeric forms cut x and y to whole numbers as
+  // script numbers are converted (truncated, the low 32 bits kept, NaN and infinities 0).
   void setRect(Rectangle& rect);
   void setRect(float rectX, float rectY, int width, int height);
   // Damage rectangle; a negative y becomes 0.

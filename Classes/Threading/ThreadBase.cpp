@@ -160,23 +160,35 @@ int Semaphore::GetValue() {
 struct ThreadBase::RunState {
   std::mutex mutex;
   std::condition_variable cv;
+  // The running flag as WaitThread and ThreadRunning see it: SignalThreadDead (a script's
+  // call included) may lower it while the thread still works.
   bool running = false;
-  bool started = false;  // `thread` holds the thread's id
-  pthread_t thread{};
-
-  bool onTheThread() const { return started && pthread_equal(thread, pthread_self()); }
+  // Launched threads that have not yet returned from CleanUp. Only their own ends (and a failed
+  // launch) lower it, so that the owner's wait (WaitThreadEnd) never lets the object go under
+  // a thread that still uses it, whatever was signalled.
+  int liveThreads = 0;
 };
+
+namespace {
+// The run state of the object whose ThreadMain runs on this thread (null on other threads).
+thread_local const void* t_ownState = nullptr;
+}  // namespace
 
 ThreadBase::ThreadBase() : m_state(std::make_shared<RunState>()) {}
 
-// A derived part is gone by now; the owner waits (WaitThread) before deleting an object whose
-// thread may still be running, and this wait covers the base part.
+// A derived part is gone by now; a subclass whose thread uses it waits (WaitThreadEnd) in its own
+// destructor, and this wait covers the base part.
 ThreadBase::~ThreadBase() { WaitThreadEnd(); }
 
-// WaitThread covers CleanUp, so the most-derived destructor waiting here keeps its members
-// until the thread is done with them; no exception leaves a destructor through it.
+// The wait covers CleanUp and ignores the running flag, so the most-derived destructor waiting
+// here keeps its members until its threads are done with them; no exception leaves a
+// destructor through it.
 void ThreadBase::WaitThreadEnd() {
-  guarded("waiting for the thread", [this] { WaitThread(); });
+  guarded("waiting for the thread", [this] {
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    if (t_ownState == m_state.get()) return;  // the thread itself would wait for itself
+    m_state->cv.wait(lock, [&] { return m_state->liveThreads == 0; });
+  });
 }
 
 void ThreadBase::LaunchThread() {
@@ -185,24 +197,28 @@ void ThreadBase::LaunchThread() {
   {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->running = true;
+    m_state->liveThreads += 1;
   }
   pthread_t thread;
   if (pthread_create(&thread, nullptr, &ThreadBase::ThreadMain, this) != 0) {
+    {
+      std::lock_guard<std::mutex> lock(m_state->mutex);
+      m_state->liveThreads -= 1;
+    }
     SignalThreadDead();
     throw ThreadException(ThreadException::ThreadCreate);
   }
-  // Nothing joins the thread: WaitThread is the way to wait for it. The object is not touched
-  // here any more: the thread may already have destroyed it (CleanUp).
+  // Nothing joins the thread: WaitThread and WaitThreadEnd are the ways to wait for it. The
+  // object is not touched here any more: the thread may already have destroyed it (CleanUp).
   pthread_detach(thread);
 }
 
 void* ThreadBase::ThreadMain(void* object) {
   ThreadBase* self = static_cast<ThreadBase*>(object);
   std::shared_ptr<RunState> state = self->m_state;
+  t_ownState = state.get();
   {
     std::lock_guard<std::mutex> lock(state->mutex);
-    state->thread = pthread_self();
-    state->started = true;
     state->running = true;
   }
   self->m_thread = pthread_self();
@@ -215,8 +231,10 @@ void* ThreadBase::ThreadMain(void* object) {
   guarded("CleanUp", [&] { self->CleanUp(); });  // the object may be gone after this
   std::lock_guard<std::mutex> lock(state->mutex);
   state->running = false;
+  state->liveThreads -= 1;
   // every waiter (a script and the destructor may both wait) learns of the end
   state->cv.notify_all();
+  t_ownState = nullptr;
   return status;
 }
 
@@ -228,7 +246,7 @@ void ThreadBase::SignalThreadDead() {
 
 void ThreadBase::WaitThread() {
   std::unique_lock<std::mutex> lock(m_state->mutex);
-  if (m_state->onTheThread()) return;
+  if (t_ownState == m_state.get()) return;
   m_state->cv.wait(lock, [&] { return !m_state->running; });
 }
 

@@ -95,10 +95,12 @@ class ThreadBase {
 
   // Starts the thread running ThreadMain; throws ThreadException(ThreadCreate) on failure.
   void LaunchThread();
-  // Waits while the thread's work is under way, CleanUp included; returns at once when it is
-  // not, and on the thread itself (it would wait for itself).
+  // Waits while the running flag is up (the thread's work, CleanUp included, unless
+  // SignalThreadDead lowered it first); returns at once when it is down, and on the thread
+  // itself (it would wait for itself).
   void WaitThread();
-  // Clears the running flag and wakes the waiters.
+  // Clears the running flag and wakes the waiters. The thread itself may still be working:
+  // WaitThreadEnd still waits for it.
   void SignalThreadDead();
   bool ThreadRunning();
 
@@ -110,9 +112,9 @@ class ThreadBase {
   // Runs last on the thread, before the end is signalled, so a waiter (WaitThread, then the
   // owner's delete) never destroys the object under it; may destroy the object itself.
   virtual void CleanUp() {}
-  // Waits until the thread (if one was launched) has signalled its end and CleanUp has returned,
-  // unless called on that thread. A subclass whose thread uses its members calls this in its
-  // destructor, before they go.
+  // Waits until every thread launched on this object has returned from CleanUp, unless called
+  // on such a thread; the running flag (SignalThreadDead) does not shorten it. A subclass whose
+  // thread uses its members calls this in its destructor, before they go.
   void WaitThreadEnd();
 
   pthread_t m_thread{};  // set by the thread itself when it starts

@@ -16,8 +16,11 @@ INSERT INTO BulletData VALUES
   (50,  1, 2, 1, 4, 160, 60, 1, 240, 1, 70, 'launch', 'explode', 0, 0, 1, 0, 10, '', ''),
   (381, 1, 2, 1, 4, 150, 50, 1, 240, 1, 70, 'launch', 'explode', 0, 0, 1, 0, 10, '', '');
 
--- Goods: the cannon (type 1, its shells in property4, elevation range in property5 and 6) and
--- the props the fighters may afford (types 10 and 22, cost in property1).
+-- Goods: the cannon (type 1, its shells in property4, elevation range in property5 and 6), the
+-- props the fighters may afford (types 10 and 22, cost in property1), and what the fighters'
+-- avatars wear (cloth 24, hair 25, face 27; sex_need 1; pic_path names the picture folder
+-- "Items/<type>/<sex>/<pic_path>/"): each side its colour, blue for the players (team 0), red
+-- for the other side.
 CREATE TABLE GoodsData(id, name, type, description, quality, bind_type, max_count, sex_need,
   can_plus, can_compose, can_equip, can_use, damage, armor, atk, def, agi, luk, gold_value,
   fusion_value, property1, property2, property3, property4, property5, property6, property7,
@@ -28,7 +31,17 @@ INSERT INTO GoodsData VALUES
   (2001, 'Repair kit', 10, 'Adds blood', 1, 0, 9, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 10, 0,
    110, 0, 0, '', '', '', 0, 0, 9, 'repair.png', ''),
   (2002, 'Wings', 22, 'Flies the fighter', 1, 0, 9, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 10, 0,
-   150, 0, 0, '', '', '', 0, 0, 9, 'wings.png', '');
+   150, 0, 0, '', '', '', 0, 0, 9, 'wings.png', ''),
+  (3001, 'Blue coat', 24, 'The players'' coat', 1, 0, 1, 1, 0, 0, 1, 0, 0, 10, 0, 0, 0, 0, 10, 0,
+   0, 0, 0, '', '', '', 0, 0, 1, 'blue', ''),
+  (3002, 'Red coat', 24, 'The other side''s coat', 1, 0, 1, 1, 0, 0, 1, 0, 0, 10, 0, 0, 0, 0, 10, 0,
+   0, 0, 0, '', '', '', 0, 0, 1, 'red', ''),
+  (3011, 'Blue cap', 25, 'The players'' hair', 1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 10, 0,
+   0, 0, 0, '', '', '', 0, 0, 1, 'blue', ''),
+  (3012, 'Red cap', 25, 'The other side''s hair', 1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 10, 0,
+   0, 0, 0, '', '', '', 0, 0, 1, 'red', ''),
+  (3021, 'Plain face', 27, 'A face', 1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 10, 0,
+   0, 0, 0, '', '', '', 0, 0, 1, 'plain', '');
 
 -- Weapons: the shell list and the elevation range the fighters aim within.
 CREATE TABLE GOLD(ID, bomb, min_angle, max_angle);

@@ -24,8 +24,16 @@ local Battle = require("battle.Battle")
 local Channel = require("battle.Channel")
 
 math.randomseed(demo_seed or os.time())
-if not SQLiteDB.sharedSQLiteDB():Open(files:fullPathForFilename("data/gamedata.bin")) then
+local gameData = files:fullPathForFilename("data/gamedata.bin")
+if not SQLiteDB.sharedSQLiteDB():Open(gameData) then
   error("the game data cannot be opened")
+end
+-- Opening does not read the file: the first query does. Game data that cannot be read (damaged,
+-- or ciphered with another key) ends the demo here rather than playing with default shells.
+local kinds = SQLiteDB.sharedSQLiteDB():FetchRows("SELECT id FROM BulletData")
+if not kinds or #kinds == 0 then
+  SQLiteDB.sharedSQLiteDB():Close()
+  error("the game data " .. gameData .. " cannot be read (no shell kinds): damaged or not ours")
 end
 Channel.install()
 

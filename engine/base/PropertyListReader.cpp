@@ -84,10 +84,9 @@ Dictionary* Dictionary::createWithContentsOfFile(const std::string& path) {
     log("Dictionary: cannot read property list %s", path.c_str());
     return nullptr;
   }
-  const std::string text = xmlParserText(data, size);
-  delete[] data;
   TiXmlDocument document;
-  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  parseXmlText(document, data, size, TIXML_ENCODING_UTF8);
+  delete[] data;
   if (document.Error()) {
     log("Dictionary: %s is no valid XML: %s (line %d)", path.c_str(), document.ErrorDesc(),
         document.ErrorRow());

@@ -53,6 +53,7 @@
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
 #include "engine/text/CharMapLabel.h"
 #include "engine/text/TextLabel.h"
 #include "engine/scene/Node.h"
@@ -113,6 +114,7 @@ using engine::Scene;
 using engine::Sequence;
 using engine::Spawn;
 using engine::Sprite;
+using engine::SpriteBatchNode;
 using engine::TextHAlignment;
 using engine::TextVAlignment;
 using engine::SpriteFrame;

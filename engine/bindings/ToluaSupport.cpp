@@ -41,7 +41,93 @@ bool isEngineObjectType(lua_State* L, const char* type) {
   return result;
 }
 
+bool isRegisteredType(lua_State* L, const char* type) {
+  luaL_getmetatable(L, type);
+  const bool known = lua_istable(L, -1);
+  lua_pop(L, 1);
+  return known;
+}
+
+// True when the registered type derived has base among its bases (registry.tolua_super).
+bool derivesFrom(lua_State* L, const char* derived, const char* base) {
+  const int top = lua_gettop(L);
+  bool result = false;
+  luaL_getmetatable(L, derived);
+  if (lua_istable(L, -1)) {
+    lua_pushliteral(L, "tolua_super");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+      lua_pushvalue(L, -2);
+      lua_rawget(L, -2);
+      if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, base);
+        result = lua_toboolean(L, -1) != 0;
+      }
+    }
+  }
+  lua_settop(L, top);
+  return result;
+}
+
+// Adds Ref and const Ref to the bases of type in registry.tolua_super.
+void markEngineObjectType(lua_State* L, const char* type) {
+  const int top = lua_gettop(L);
+  lua_pushliteral(L, "tolua_super");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  luaL_getmetatable(L, type);
+  if (lua_istable(L, -2) && lua_istable(L, -1)) {
+    lua_pushvalue(L, -1);
+    lua_rawget(L, -3);  // tolua_super[mt]
+    if (!lua_istable(L, -1)) {
+      lua_pop(L, 1);
+      lua_newtable(L);
+      lua_pushvalue(L, -2);
+      lua_pushvalue(L, -2);
+      lua_rawset(L, -5);
+    }
+    lua_pushboolean(L, 1);
+    lua_setfield(L, -2, "Ref");
+    lua_pushboolean(L, 1);
+    lua_setfield(L, -2, "const Ref");
+  }
+  lua_settop(L, top);
+}
+
+std::vector<ToluaClassRecord>& classRecords() {
+  static std::vector<ToluaClassRecord> records;
+  return records;
+}
+
 }  // namespace
+
+void toluaRecordClassInfo(lua_State* L, const ToluaClassRecord& record) {
+  std::vector<ToluaClassRecord>& records = classRecords();
+  bool known = false;
+  for (const ToluaClassRecord& r : records) known = known || r.type == record.type;
+  if (!known) records.push_back(record);
+  if (record.engineObject && record.refAtStart && !isEngineObjectType(L, record.type.c_str())) {
+    markEngineObjectType(L, record.type.c_str());
+    markEngineObjectType(L, ("const " + record.type).c_str());
+  }
+}
+
+const std::vector<ToluaClassRecord>& toluaClassRecords() { return classRecords(); }
+
+void toluaPushMostDerived(lua_State* L, void* value, const char* type) {
+  if (!value || !isEngineObjectType(L, type)) {
+    toluaPushUsertype(L, value, type);
+    return;
+  }
+  Ref* object = static_cast<Ref*>(value);
+  std::string best = type;
+  for (const ToluaClassRecord& record : classRecords()) {
+    if (record.isInstance == nullptr || record.type == best) continue;
+    if (!isRegisteredType(L, record.type.c_str())) continue;
+    if (!derivesFrom(L, record.type.c_str(), best.c_str())) continue;
+    if (record.isInstance(object)) best = record.type;
+  }
+  LuaEngine::pushObject(L, object, best.c_str());
+}
 
 void toluaPushUsertype(lua_State* L, void* value, const char* type) {
   if (!value) {

@@ -24,11 +24,16 @@
 //   outside the type's range would be undefined;
 // - delete (from Lua, or by the collector) empties the object's Lua value and drops the
 //   collector's claim, so an object is never deleted twice; an engine object loses only the
-//   script's claim (see toluaDelete).
+//   script's claim (see toluaDelete);
+// - every registered class is recorded with its native type (toluaRecordClass, which the hook
+//   puts after each tolua_cclass): a class whose native type is an engine object is pushed as
+//   one whatever its script base says, and a result marked tolua_derived is pushed as the most
+//   derived registered class of the object (toluaPushMostDerived).
 
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <lua.hpp>
 #include <tolua++.h>
@@ -49,9 +54,55 @@ struct ScriptBytes {
   int index = 0;  // the argument's stack index
 };
 
+// Marks a result pushed as the most derived registered class of the object (toluaPushMostDerived).
+#define tolua_derived
+
 namespace engine {
 
 void toluaPushUsertype(lua_State* L, void* value, const char* type);
+// Pushes an engine object (value, pushed under type) under the most derived registered class
+// that it is an instance of, so that scripts get the functions of what the object is (a node
+// result that is a sprite answers the sprite's functions). Anything else as toluaPushUsertype.
+void toluaPushMostDerived(lua_State* L, void* value, const char* type);
+
+// What the native side knows of a registered class.
+struct ToluaClassRecord {
+  std::string type;              // the registered type name
+  bool engineObject = false;     // its native type derives from Ref
+  bool refAtStart = false;       // ... and its Ref part is at the object's own address, as the
+                                 // engine-object push needs (else it is pushed plainly)
+  bool (*isInstance)(Ref* object) = nullptr;  // for engine objects with refAtStart
+  bool node = false;             // its native type derives from the engine's node
+};
+
+// Records a class (once per type name and process) and, for an engine object with its Ref part
+// at its start, marks its type (and its const type) as an engine object type in this state.
+void toluaRecordClassInfo(lua_State* L, const ToluaClassRecord& record);
+// The classes recorded so far, in the order of their first registration.
+const std::vector<ToluaClassRecord>& toluaClassRecords();
+
+template <typename T>
+bool toluaIsInstanceOf(Ref* object) {
+  T* derived = dynamic_cast<T*>(object);
+  return derived != nullptr && static_cast<void*>(derived) == static_cast<void*>(object);
+}
+
+template <typename T>
+void toluaRecordClass(lua_State* L, const char* type) {
+  ToluaClassRecord record;
+  record.type = type;
+  if constexpr (std::is_convertible_v<T*, Ref*>) {
+    record.engineObject = true;
+    // where the Ref part sits: the up-cast of a non-virtual base is address arithmetic only
+    alignas(T) unsigned char storage[sizeof(T)];
+    T* object = reinterpret_cast<T*>(storage);
+    record.refAtStart = static_cast<void*>(static_cast<Ref*>(object)) == static_cast<void*>(object);
+    if (record.refAtStart) record.isInstance = &toluaIsInstanceOf<T>;
+  }
+  record.node = std::is_convertible_v<T*, Node*>;
+  toluaRecordClassInfo(L, record);
+}
+
 void* toluaToUsertype(lua_State* L, int narg, void* def);
 // Empties the Lua value of a native object that is about to be deleted (see above).
 void toluaForget(lua_State* L, void* object);

@@ -40,3 +40,24 @@ function pre_output_hook(package)
   _basic_ctype.cppstring = 'const std::string&'
   output('#include "engine/bindings/ToluaSupport.h"\n')
 end
+
+-- Every registered class is recorded with its native type right after its tolua_cclass
+-- (engine::toluaRecordClass, ToluaSupport.h): an engine object is then pushed as one whatever
+-- its script base says.
+local base_class_register = classClass.register
+function classClass:register(pre)
+  local base_output = output
+  local recorded = false
+  local class = self
+  output = function(...)
+    local line = table.concat({...})
+    if not recorded and string.find(line, 'tolua_beginmodule%(tolua_S,"') then
+      recorded = true
+      base_output((pre or '') .. 'engine::toluaRecordClass<' .. class.type .. '>(tolua_S,"' ..
+                  class.type .. '");')
+    end
+    base_output(...)
+  end
+  base_class_register(self, pre)
+  output = base_output
+end

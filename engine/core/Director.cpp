@@ -41,6 +41,11 @@ bool Director::tick(float dt) {
   m_totalTime += dt;
   m_scheduler->update(dt);
   drawScene();
+  if (m_lastFrameDrawn && m_frameDrawnObserver) {
+    // a copy: the observer may replace or remove itself while it runs
+    const FrameDrawnObserver observer = m_frameDrawnObserver;
+    observer(m_totalFrames);
+  }
   m_inFrame = false;
   if (m_teardownPending) releaseScenes();
   AutoreleasePool::getInstance()->clear();
@@ -251,6 +256,7 @@ void Director::purge() {
   m_deltaTime = 0;
   m_drawCalls = 0;
   m_lastFrameDrawn = false;
+  m_frameDrawnObserver = nullptr;
   m_clockValid = false;
   Renderer::getInstance()->flush();
   MatrixStack::getInstance()->reset();

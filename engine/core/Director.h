@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "engine/base/Point.h"
@@ -70,6 +71,11 @@ class Director : public Ref {
   unsigned int getDrawCalls() const { return m_drawCalls; }
   // Whether the last frame was drawn (a GL context exists).
   bool wasLastFrameDrawn() const { return m_lastFrameDrawn; }
+  // Called after every drawn frame, whoever runs it (mainLoop, runLoop or a script's tick), with
+  // the frame's number, while the frame is still in the back buffer (a capture reads it there).
+  // An empty function removes the observer.
+  using FrameDrawnObserver = std::function<void(unsigned long frame)>;
+  void setFrameDrawnObserver(FrameDrawnObserver observer) { m_frameDrawnObserver = std::move(observer); }
 
   // Scenes. runWithScene makes the first scene run at once (it enters); replaceScene takes
   // effect at the start of the next frame: the old scene exits and is cleaned up, the new one
@@ -133,6 +139,7 @@ class Director : public Ref {
   float m_deltaTime = 0;
   unsigned int m_drawCalls = 0;
   bool m_lastFrameDrawn = false;
+  FrameDrawnObserver m_frameDrawnObserver;
   // Wall clock of real-time mode.
   bool m_clockValid = false;
   std::chrono::steady_clock::time_point m_lastFrame;

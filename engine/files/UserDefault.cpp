@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/files/FileUtils.h"
+#include "engine/files/XmlText.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -123,7 +124,8 @@ void UserDefault::loadLocked() {
   }
   // Legacy encoding: attribute bytes are taken as they are, so any text comes back unchanged.
   TiXmlDocument document;
-  document.Parse(text.str().c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  const std::string bytes = text.str();
+  parseXmlText(document, bytes.data(), bytes.size(), TIXML_ENCODING_LEGACY);
   const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
   if (!root || std::strcmp(root->Value(), "userDefault") != 0) {
     log("UserDefault: %s holds no settings (%s); it is kept as %s.bad", m_filePath.c_str(),

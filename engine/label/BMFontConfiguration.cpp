@@ -59,6 +59,17 @@ long long number(const std::map<std::string, std::string>& fields, const char* k
   return v;
 }
 
+// A glyph metric: the field's integer bounded to +-kMaxMetric; bounded is set when it was beyond.
+int metric(const std::map<std::string, std::string>& fields, const char* key, bool& bounded) {
+  const long long v = number(fields, key, 0);
+  const long long limit = BMFontConfiguration::kMaxMetric;
+  if (v > limit || v < -limit) {
+    bounded = true;
+    return static_cast<int>(v > 0 ? limit : -limit);
+  }
+  return static_cast<int>(v);
+}
+
 }  // namespace
 
 BMFontConfiguration* BMFontConfiguration::create(const std::string& fntFile) {
@@ -110,6 +121,7 @@ bool BMFontConfiguration::initWithString(const std::string& text, const std::str
   m_fontDefs.clear();
   m_kerning.clear();
   bool skipped = false;
+  bool bounded = false;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -122,7 +134,7 @@ bool BMFontConfiguration::initWithString(const std::string& text, const std::str
     const size_t from = space == std::string::npos ? line.size() : space;
     if (kind == "common") {
       const auto f = fieldsOf(line, from);
-      m_commonHeight = static_cast<int>(number(f, "lineHeight", 0));
+      m_commonHeight = metric(f, "lineHeight", bounded);
     } else if (kind == "page") {
       const auto f = fieldsOf(line, from);
       auto file = f.find("file");
@@ -139,12 +151,12 @@ bool BMFontConfiguration::initWithString(const std::string& text, const std::str
       if (id < 0 || id > 0x10FFFF) continue;
       BMFontDef def;
       def.charID = static_cast<uint32_t>(id);
-      def.rect = Rect(static_cast<float>(number(f, "x", 0)), static_cast<float>(number(f, "y", 0)),
-                      static_cast<float>(number(f, "width", 0)),
-                      static_cast<float>(number(f, "height", 0)));
-      def.xOffset = static_cast<int>(number(f, "xoffset", 0));
-      def.yOffset = static_cast<int>(number(f, "yoffset", 0));
-      def.xAdvance = static_cast<int>(number(f, "xadvance", 0));
+      def.rect = Rect(static_cast<float>(metric(f, "x", bounded)), static_cast<float>(metric(f, "y", bounded)),
+                      static_cast<float>(metric(f, "width", bounded)),
+                      static_cast<float>(metric(f, "height", bounded)));
+      def.xOffset = metric(f, "xoffset", bounded);
+      def.yOffset = metric(f, "yoffset", bounded);
+      def.xAdvance = metric(f, "xadvance", bounded);
       m_fontDefs[def.charID] = def;
       m_characterSet.insert(def.charID);
     } else if (kind == "kerning") {
@@ -157,10 +169,11 @@ bool BMFontConfiguration::initWithString(const std::string& text, const std::str
       const long long second = number(f, "second", -1);
       if (first < 0 || second < 0 || first > 0xFFFF || second > 0xFFFF) continue;
       m_kerning[kerningKey(static_cast<uint32_t>(first), static_cast<uint32_t>(second))] =
-          static_cast<int>(number(f, "amount", 0));
+          metric(f, "amount", bounded);
     }
   }
   if (skipped) log("BMFontConfiguration: more than %zu entries, the rest skipped", kMaxEntries);
+  if (bounded) log("BMFontConfiguration: metrics beyond %d bounded to it", kMaxMetric);
   return m_commonHeight > 0 && !m_atlasName.empty();
 }
 

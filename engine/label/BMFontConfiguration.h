@@ -58,6 +58,9 @@ class BMFontConfiguration : public Ref {
 
   // Glyphs and kerning pairs at most in one description; the rest is skipped with a log.
   static constexpr size_t kMaxEntries = 1u << 20;
+  // Line height, glyph rectangles, offsets, advances and kerning amounts lie within +-this (a
+  // texture side no GL here exceeds); a value beyond it is bounded to it with a log.
+  static constexpr int kMaxMetric = 16384;
 
  private:
   int m_commonHeight = 0;

@@ -59,6 +59,13 @@ std::vector<unsigned char> convertPixels(const unsigned char* in, size_t pixels,
   return out;
 }
 
+// The widest unpack alignment that rows of this many bytes keep: GL steps from row to row by
+// the row rounded up to the alignment, so each upload sets the one its own rows fit.
+void setUnpackAlignment(uint64_t rowBytes) {
+  const GLint alignment = rowBytes % 8 == 0 ? 8 : rowBytes % 4 == 0 ? 4 : rowBytes % 2 == 0 ? 2 : 1;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
 void uploadFormat(Texture2D::PixelFormat format, GLenum& glFormat, GLenum& type) {
   using F = Texture2D::PixelFormat;
   type = GL_UNSIGNED_BYTE;
@@ -184,9 +191,7 @@ bool Texture2D::initWithData(const void* data, PixelFormat format, unsigned int 
   }
   releaseName();
   if (GLContext::getInstance()->ensure()) {
-    const unsigned int rowBytes = pixelsWide * bitsPerPixelForFormat(format) / 8;
-    const GLint alignment = rowBytes % 8 == 0 ? 8 : rowBytes % 4 == 0 ? 4 : rowBytes % 2 == 0 ? 2 : 1;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    setUnpackAlignment(static_cast<uint64_t>(pixelsWide) * bitsPerPixelForFormat(format) / 8);
     glGenTextures(1, &m_name);
     GLStateCache::bindTexture2D(m_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -266,6 +271,7 @@ bool Texture2D::initWithPVRFile(const std::string& path) {
     for (uint32_t level = 1; level < levels; ++level) {
       w = std::max<uint64_t>(1, w / 2);
       h = std::max<uint64_t>(1, h / 2);
+      setUnpackAlignment(w * bpp / 8);
       glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(glFormat),
                    static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, glFormat, type,
                    bytes + spans[level].first);

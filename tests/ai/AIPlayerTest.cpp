@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "AITestSupport.h"
+#include "engine/base/WeakHandle.h"
 #include "tests/support/LogCapture.h"
 
 using engine::Point;
@@ -209,6 +210,54 @@ TEST_F(AIPlayerTest, WalkerReportsSpendEnergyAndRecordIntoTheTimeline) {
   // the damage query asks for 1 whatever the value
   run("answers['game.get.standalone.hurt'] = function(v) return v.hurtNum * 100 end");
   EXPECT_EQ(m_ai->hurt(m_ai, 55), 100);
+}
+
+// The state query of the fall that ends the first turn to the enemy drops the player (the
+// scripts held the only claim on it): the turn ends on the held player, which goes after it.
+TEST_F(AIPlayerTest, ATurnToTheEnemyOutlivesAScriptThatDropsThePlayer) {
+  AIPlayer* doomed = AIPlayer::create();
+  doomed->setId(9);
+  doomed->setXY(300, 150);  // in the air: the turn's walk report is a fall
+  doomed->setGame(m_game);
+  doomed->setMap(m_map);
+  doomed->setMaxEnergy(200);
+  doomed->resetEnergy();
+  engine::WeakHandle<AIPlayer> watched(doomed);
+  publish("doomed", doomed, "zef::AIPlayer");
+  run("answers['game.updateLivingDicInfo'] = function(v) if doomed then doomed:release() doomed = nil end end");
+  m_game->timeActionStart();
+  m_recorder->createMessage();
+  doomed->faceTheEnemy();
+  EXPECT_TRUE(watched.expired());
+  EXPECT_EQ(countType(records(), Msg::FALL), 1);
+  m_game->timeActionOver();
+}
+
+// The state query of a trial flight's landing drops the flier (the scripts held the only claim
+// on it): the flying-prop plan goes on with the held flier, which goes after the plan.
+TEST_F(AIPlayerTest, AFlightPlanOutlivesAScriptThatDropsTheFlier) {
+  AIPlayer* doomed = AIPlayer::create();
+  doomed->setId(9);
+  doomed->setXY(300, 101);
+  doomed->setGame(m_game);
+  doomed->setMap(m_map);
+  doomed->setIsBeAttackFall(true);  // each landing falls, and the fall asks for the state
+  engine::WeakHandle<AIPlayer> watched(doomed);
+  publish("doomed", doomed, "zef::AIPlayer");
+  run("drops = 0 answers['game.updateLivingDicInfo'] = function(v) "
+      "drops = drops + 1 if doomed then doomed:release() doomed = nil end end");
+  m_game->timeActionStart();
+  m_recorder->createMessage();
+  m_recorder->WillDeleteLine();
+  zef::logic::ai::AutoAim aim;
+  aim.setGame(m_game);
+  aim.setMap(m_map);
+  int angle = zef::logic::ai::AutoAim::kNoAngle;
+  float power = static_cast<float>(zef::logic::ai::AutoAim::kNoPower);
+  aim.clacOneFly(doomed, angle, power, {300, 101}, {400, 101}, 0, true, false);
+  EXPECT_GE(evalNumber("drops"), 1);
+  EXPECT_TRUE(watched.expired());
+  m_game->timeActionOver();
 }
 
 TEST(HandleSigPipe, WritesItsLine) {

@@ -2,10 +2,12 @@
 // again, the PVP game's destruction stops its members' workers (a PVE game's does not), and a
 // storm of players launched and released in random order (with their game first, without a
 // game, before the worker started, never launched) ends every worker and frees every player
-// once, without blocking.
+// once, without blocking. The release waits for the worker's real end, whatever a script
+// signalled through the thread base.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -17,6 +19,32 @@
 using zef::AIPlayer;
 
 namespace {
+
+// A thread whose work outlasts a SignalThreadDead: it runs until its owner's destructor opens
+// the gate, then lingers a little and marks its end (outside the object) as its last act.
+class Lingering : public ThreadBase {
+ public:
+  explicit Lingering(std::atomic<bool>* ended) : m_ended(ended) {}
+  ~Lingering() override {
+    m_open = true;
+    WaitThreadEnd();
+  }
+  bool started() const { return m_started.load(); }
+
+ protected:
+  void* Execute() override {
+    m_started = true;
+    while (!m_open.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return nullptr;
+  }
+  void CleanUp() override { m_ended->store(true); }
+
+ private:
+  std::atomic<bool> m_started{false};
+  std::atomic<bool> m_open{false};
+  std::atomic<bool>* m_ended;
+};
 
 // Whether the worker is still running after a short while.
 bool stillRunningAfterAWhile(AIPlayer* ai) {
@@ -70,6 +98,37 @@ TEST_F(AIWorkerTest, WaitsUntilStoppedAndAWakeUpWithTheFlagSetWaitsAgain) {
   ai->WaitThread();
   ai->release();
   EXPECT_EQ(freedOnce(1), 1);
+}
+
+// SignalThreadDead only lowers the flag that WaitThread and ThreadRunning read: the owner's
+// wait before it goes still waits for the thread's CleanUp.
+TEST_F(AIWorkerTest, TheOwnersWaitOutlastsASignalledEnd) {
+  std::atomic<bool> ended{false};
+  auto* thread = new Lingering(&ended);
+  thread->LaunchThread();
+  // signalled once the thread works (a signal before its start is undone by the start)
+  while (!thread->started()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  thread->SignalThreadDead();
+  EXPECT_FALSE(thread->ThreadRunning());
+  thread->WaitThread();  // returns at once: the flag is down
+  delete thread;
+  EXPECT_TRUE(ended.load());
+}
+
+// Scripts that signal the end of the worker themselves and release the player at once, many
+// times over (a player often made at the address of the one before): every release waits for
+// its own worker, none hangs, and each player is freed once.
+TEST_F(AIWorkerTest, AScriptSignalledEndBeforeTheReleaseFreesEveryPlayerOnce) {
+  run(R"lua(
+    for round = 1, 200 do
+      local ai = zef.AIPlayer:new()
+      ai:setId(round)
+      ai.__ThreadBase__:LaunchThread()
+      ai.__ThreadBase__:SignalThreadDead()
+      ai:release()
+    end
+  )lua");
+  EXPECT_EQ(freedOnce(200), 200);
 }
 
 TEST_F(AIWorkerTest, PvpGameStopsItsMembersWorkersAndPveGameDoesNot) {

@@ -59,8 +59,8 @@ struct PortraitTest : AvatarTest {
     }
     EXPECT_EQ(bad, 0);
   }
-  Avatar* dressed() {
-    Avatar* avatar = make();
+  Avatar* dressed(bool mirrored = false) {
+    Avatar* avatar = make(Avatar::STATUS_SHOW, mirrored);
     avatar->takeOn(Avatar::HAIR, 1, "hair");
     avatar->takeOn(Avatar::HEAD, 1, "hat2");
     avatar->takeOn(Avatar::GLASS, 1, "glass");
@@ -87,7 +87,16 @@ TEST_F(PortraitTest, TheWholeFigureComposesThePartsHairUnderEffect) {
   // In the middle of a blink the parts give their first frame.
   avatar->setPosition(-500, -500);
   scene->addChild(avatar);
-  for (int i = 0; i < 110; ++i) engine::Director::getInstance()->tick(1.0f / 60.0f);
+  auto* face = static_cast<engine::Sprite*>(avatar->getEquipLayer()->getChildByTag(Avatar::FACE));
+  ASSERT_NE(face, nullptr);
+  // The take-on animation is over after 60 frames: the face rests on its first frame.
+  for (int i = 0; i < 60; ++i) engine::Director::getInstance()->tick(1.0f / 60.0f);
+  EXPECT_EQ(face->numberOfRunningActions(), 0u);
+  const engine::Rect resting = face->getTextureRect();
+  // The blink starts once 100 frames are drawn; 8 frames later it shows another frame.
+  for (int i = 60; i < 110; ++i) engine::Director::getInstance()->tick(1.0f / 60.0f);
+  EXPECT_EQ(face->numberOfRunningActions(), 1u) << "a blink is under way";
+  EXPECT_FALSE(face->getTextureRect().equals(resting)) << "the face shows a blink frame";
   engine::Sprite* picture = avatar->getShowSprite();
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->getTexture()->getPixelFormat(), engine::Texture2D::PixelFormat::RGBA4444);
@@ -125,6 +134,17 @@ TEST_F(PortraitTest, ASetShownComposesAloneAndMask2IgnoresIt) {
   ASSERT_NE(empty, nullptr);
   EXPECT_TRUE(log.contains("set picture"));
   expectPicture(show(empty), {}, 0, 0, 250, 312);
+}
+
+// A mirrored avatar gives mirrored portraits: every part, the set alone and the head cut.
+TEST_F(PortraitTest, AMirroredAvatarGivesAMirroredPortrait) {
+  using namespace avatar_test;
+  Avatar* avatar = dressed(true);
+  EXPECT_TRUE(part(avatar, Avatar::CLOTH)->isFlipX());
+  expectPicture(show(avatar->getShowSprite()), layers(), 0, 0, 250, 312, true);
+  expectPicture(show(avatar->getHeadSprite()), layers(), 70, 55, 150, 170, true);
+  avatar->takeOn(Avatar::SET, 1, "set");
+  expectPicture(show(avatar->getShowSprite()), {{shades(kSet)[0], kFull}}, 0, 0, 250, 312, true);
 }
 
 TEST_F(PortraitTest, TheHeadIsCut150x170From70And87) {

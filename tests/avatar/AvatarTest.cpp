@@ -7,6 +7,8 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/base/Array.h"
+#include "engine/base/WeakHandle.h"
+#include "engine/bindings/EngineBindings.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -206,6 +208,40 @@ TEST_F(AvatarTest, HeadItemsLookUpTheHairCoverInGoodsData) {
   EXPECT_FALSE(avatar->getIsHairHiddenByHead());
 }
 
+// The goods query of a head item is a script call: a query that drops the avatar's last holder
+// (also through getPath, which scripts call too) leaves the avatar alive until the dressing is
+// done, and gone after it.
+TEST_F(AvatarTest, TheGoodsQueryDroppingTheAvatarWhileItDresses) {
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  lua_getglobal(L, "engine");
+  const bool opened = lua_istable(L, -1);
+  lua_pop(L, 1);
+  if (!opened) engine::openEngineBindings(L);
+  ASSERT_EQ(luaL_dostring(L, R"(
+    realFetchOne = common.UtilityDB.FetchOne
+    common.UtilityDB.FetchOne = function(sql)
+      if victim then victim:release() victim = nil end
+      return realFetchOne(sql)
+    end)"), 0) << lua_tostring(L, -1);
+  for (bool throughGetPath : {false, true}) {
+    SCOPED_TRACE(throughGetPath);
+    Avatar* avatar = Avatar::create(Avatar::STATUS_SHOW, false, true, false);
+    ASSERT_NE(avatar, nullptr);
+    avatar->retain();
+    engine::AutoreleasePool::getInstance()->clear();  // the retain above is its only holder
+    engine::LuaEngine::getInstance()->pushObject(avatar, "Ref");
+    lua_setglobal(L, "victim");
+    engine::WeakHandle<Avatar> held(avatar);
+    if (throughGetPath) {
+      EXPECT_EQ(avatar->getPath(Avatar::HEAD, 1, "hat"), "Items/23/1/hat/1/show.png");
+    } else {
+      avatar->takeOn(Avatar::HEAD, 1, "hat");
+    }
+    EXPECT_EQ(held.get(), nullptr) << "released once the call is over";
+  }
+  ASSERT_EQ(luaL_dostring(L, "common.UtilityDB.FetchOne = realFetchOne"), 0);
+}
+
 TEST_F(AvatarTest, VisibilityRules) {
   struct Shown {
     bool face, hair, eff, cloth, head, glass, set, wing, weapon;
@@ -331,6 +367,70 @@ TEST_F(AvatarTest, ReleaseDropsExactlyTheRecordedPictures) {
   EXPECT_EQ(avatar->getallResourcesList(), list);
   // The parts still show their pictures.
   EXPECT_NE(picture(avatar, Avatar::CLOTH), nullptr);
+}
+
+// Every category of the older naming scheme: the record's picture reaches its part (face and
+// set play it, the wings both show it), by the sex of the record.
+TEST_F(AvatarTest, OlderSchemeRecordsDressEveryCategory) {
+  using namespace avatar_test;
+  const std::string root = pictures->path() + "/";
+  const struct {
+    int type;
+    bool boy;
+    const char* file;
+    bool strip;  // a strip of four frames (played)
+  } cases[] = {
+      {Avatar::WEAPON, true, "avatar/Weapon/old/1/0/show.png", false},
+      {Avatar::HEAD, true, "avatar/boy/head/old/1/show.png", false},
+      {Avatar::CLOTH, false, "avatar/girl/cloth/old/1/show.png", false},
+      {Avatar::HAIR, false, "avatar/girl/hair/old/1/B/show.png", false},
+      {Avatar::GLASS, true, "avatar/boy/glass/old/1/show.png", false},
+      {Avatar::EFF, false, "avatar/girl/eff/old/1/show.png", false},
+      {Avatar::FACE, true, "avatar/boy/face/old/1/show.png", true},
+      {Avatar::SET, true, "avatar/set/old/1/show.png", true},
+      {Avatar::WING, true, "avatar/Wing/old.png", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (c.strip) {
+      writeStrip(root + c.file, shades(kSet), kFull);
+    } else {
+      writePicture(root + c.file, kWeapon, kFull);
+    }
+    Avatar* avatar = make();
+    Avatar::AvatarObject object;
+    object.id = "old";
+    object.type = c.type;
+    object.isBoy = c.boy;
+    avatar->takeOn(object);
+    ASSERT_NE(cached(c.file), nullptr);
+    switch (c.type) {
+      case Avatar::FACE:
+        EXPECT_EQ(avatar->getFaceFile(), c.file);
+        EXPECT_EQ(playedPicture(part(avatar, c.type)), cached(c.file));
+        break;
+      case Avatar::SET:
+        EXPECT_EQ(avatar->getSetFile(), c.file);
+        EXPECT_EQ(playedPicture(part(avatar, c.type)), cached(c.file));
+        break;
+      case Avatar::WING:
+        EXPECT_EQ(avatar->getWingLeft()->getTexture(), cached(c.file));
+        EXPECT_EQ(avatar->getWingRight()->getTexture(), cached(c.file));
+        break;
+      default: EXPECT_EQ(picture(avatar, c.type), cached(c.file)); break;
+    }
+  }
+  // Categories without a picture of this scheme change nothing.
+  Avatar* avatar = make();
+  engine::Texture2D* cloth = picture(avatar, Avatar::CLOTH);
+  for (int type : {int{Avatar::LEVEL}, int{Avatar::NAME_AND_TITLE}, int{Avatar::PROCESS}, 99, -1}) {
+    Avatar::AvatarObject object;
+    object.id = "old";
+    object.type = type;
+    avatar->takeOn(object);
+  }
+  EXPECT_EQ(picture(avatar, Avatar::CLOTH), cloth);
+  EXPECT_FALSE(avatar->getHaloSprite()->isVisible());
 }
 
 TEST_F(AvatarTest, OlderSchemeRecordsHaloAndLevel) {

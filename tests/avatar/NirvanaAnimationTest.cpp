@@ -77,6 +77,16 @@ int removeAnimation(lua_State*) {
   if (g_removable) g_removable->Remove();
   return 0;
 }
+// Gives the animation the script function named by the argument as its new end call.
+int rearmAnimation(lua_State* L) {
+  lua_getglobal(L, luaL_checkstring(L, 1));
+  const int handler = engine::LuaEngine::registerHandler(L, lua_gettop(L));
+  lua_pop(L, 1);
+  if (g_removable) g_removable->setScriptHandle(handler);
+  lua_pushinteger(L, handler);
+  lua_setglobal(L, "rearmed");
+  return 0;
+}
 
 struct NirvanaTest : avatar_test::AvatarTest {
   void SetUp() override {
@@ -85,9 +95,11 @@ struct NirvanaTest : avatar_test::AvatarTest {
     writeNirvanaPictures(pictures->path());
     L = engine::LuaEngine::getInstance()->getLuaState();
     lua_register(L, "removeAnimation", removeAnimation);
+    lua_register(L, "rearmAnimation", rearmAnimation);
     engine::LuaEngine::getInstance()->executeString(
         "ends = 0 function over() ends = ends + 1 end "
-        "function overAndRemove() ends = ends + 1 removeAnimation() end");
+        "function overAndRemove() ends = ends + 1 removeAnimation() end "
+        "function overAndRearm() ends = ends + 1 rearmAnimation('over') end");
   }
   void TearDown() override {
     g_removable = nullptr;
@@ -215,7 +227,12 @@ TEST_F(NirvanaTest, LayoutOneWithTheOrangeCircleAndTheScriptFunction) {
     EXPECT_NEAR(dynamic_cast<engine::FiniteTimeAction*>(sequence)->getDuration(), 1.2f, 1e-4);
     runTo(0.01);
     expectAt(avatar, left ? 180 : 780, 340);
-    EXPECT_EQ(avatar->getEquipLayer()->getChildByTag(Avatar::FACE)->getOpacity() <= 255, true);
+    // The fades reach the avatar's parts and start from the avatar's own opacity, which they
+    // leave at 255: the parts are shown whole from the first frame until the last fade, to 200.
+    engine::Node* face = avatar->getEquipLayer()->getChildByTag(Avatar::FACE);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->getOpacity(), 255);
+    EXPECT_EQ(avatar->getOpacity(), 255);
     runTo(0.25);
     expectAt(band, left ? 1800 : -1800, 320);
     runTo(0.5);
@@ -225,10 +242,13 @@ TEST_F(NirvanaTest, LayoutOneWithTheOrangeCircleAndTheScriptFunction) {
     EXPECT_TRUE(circle->isVisible());
     runTo(1.21);
     EXPECT_FALSE(circle->isVisible());
+    runTo(1.35);
+    EXPECT_NEAR(face->getOpacity(), 255 - 55 * 0.5, 3);  // half-way through the last fade
     runTo(1.39);
     EXPECT_EQ(ends(), 0);
     runTo(1.42);
     EXPECT_EQ(ends(), 1);
+    EXPECT_EQ(face->getOpacity(), 200);
     EXPECT_EQ(animation->getScriptHandle(), 0);
     EXPECT_FALSE(engine::LuaEngine::pushFunctionByHandler(L, handler));  // removed after its call
     EXPECT_EQ(animation->getParent(), nullptr);
@@ -335,6 +355,31 @@ TEST_F(NirvanaTest, TheScriptRemovingTheAnimationInsideItsCallAndTheCachesAtTheE
   EXPECT_EQ(engine::SpriteFrameCache::getInstance()->spriteFrameByName("blue-circle0001.png"), nullptr);
   EXPECT_EQ(avatar_test::cached("nirvana/nirvana.png"), nullptr);
   EXPECT_EQ(avatar_test::cached("nirvana/orange-circle.png"), nullptr);
+}
+
+// The script gives the animation a new end call inside the end call: the animation still goes
+// at the end of its step, is not called again, and lets go of the new call when destroyed.
+TEST_F(NirvanaTest, TheScriptReArmingTheAnimationInsideItsCall) {
+  Avatar* avatar = make();
+  NirvanaAnimation* animation = NirvanaAnimation::create(2, 0, true);
+  animation->setAvatar(avatar);
+  animation->setScriptHandle(handlerOf("overAndRearm"));
+  g_removable = animation;
+  scene->addChild(animation);
+  engine::AutoreleasePool::getInstance()->clear();
+  animation->Play();
+  m_now = 0;
+  runTo(1.5);
+  g_removable = nullptr;
+  EXPECT_EQ(ends(), 1);
+  EXPECT_EQ(scene->getChildrenCount(), 0u);  // removed and destroyed
+  lua_getglobal(L, "rearmed");
+  const int rearmed = static_cast<int>(lua_tointeger(L, -1));
+  lua_pop(L, 1);
+  EXPECT_NE(rearmed, 0);
+  EXPECT_FALSE(engine::LuaEngine::pushFunctionByHandler(L, rearmed));  // released with it
+  runTo(3);
+  EXPECT_EQ(ends(), 1);
 }
 
 }  // namespace

@@ -150,5 +150,6 @@ TEST_F(BattleScriptTest, Shells) { runFile("shells.lua"); }
 TEST_F(BattleScriptTest, AimSolver) { runFile("aim.lua"); }
 TEST_F(BattleScriptTest, Monsters) { runFile("monsters.lua"); }
 TEST_F(BattleScriptTest, WholeBattle) { runFile("battle.lua"); }
+TEST_F(BattleScriptTest, NilArguments) { runFile("nil_arguments.lua"); }
 
 }  // namespace

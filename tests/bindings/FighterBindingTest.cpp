@@ -78,7 +78,7 @@ TEST_F(FighterBindingTest, EveryGetterAndSetterPairReachesTheFighter) {
     f.m_bombInfo = nil
     checkEquals(f:takeDamage(10), false)
     checkEquals(f:hurt(f), 100)
-    checkError(function() f:hurt(nil) end, "argument #2 is 'nil'; 'value' expected")
+    checkEquals(f:hurt(nil), 100)            -- no attacker: none
     f:fall()
     f:initLivingData()
     f:reset()
@@ -166,6 +166,22 @@ TEST_F(FighterBindingTest, WalksDamageListsAndFirePoints) {
   ASSERT_EQ(m_fighter->getFirePoints().size(), 1u);
   EXPECT_DOUBLE_EQ(m_fighter->getFireAngleOffsetMin(), -2.0);
   EXPECT_DOUBLE_EQ(m_fighter->getFireAngleOffsetMax(), 3.0);
+
+  // x and y reach the walk as single precision numbers cut as script numbers reach integers:
+  // truncated, the low 32 bits kept, NaN and infinities 0
+  struct Case {
+    const char* number;
+    int whole;
+  } cases[] = {{"-7.9", -7},           {"3e9", -1294967296}, {"-2.5e9", 1794967296},
+               {"2147483648", -2147483647 - 1}, {"0/0", 0},  {"1/0", 0},
+               {"-1/0", 0},            {"1e300", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    lua(std::string("f:livingMove(") + c.number + ", " + c.number + ", 0)");
+    ASSERT_FALSE(m_fighter->moves.empty());
+    EXPECT_EQ(m_fighter->moves.back().x, c.whole);
+    EXPECT_EQ(m_fighter->moves.back().y, c.whole);
+  }
 }
 
 TEST_F(FighterBindingTest, AvatarPicturesAreHeldEngineNodes) {

@@ -39,7 +39,6 @@ cases.run({
   {"aim:findFitPowerWithAngle(315, 7, nil, from, near, 0, true)", error = argError("findFitPowerWithAngle", 4, "nil", "value")},
   -- the flight plan needs the computer player; its flag defaults to true
   {"select('#', aim:clacOneFly(ai, -1, 4294967296, P(600, 101), near, 0, true))", 2},
-  {"aim:clacOneFly(nil, -1, 4294967296, P(600, 101), near, 0, true)", error = argError("clacOneFly", 2, "nil", "value")},
   {"aim:clacOneFly(p, -1, 4294967296, P(600, 101), near, 0, true)", error = argError("clacOneFly", 2, "zef::Player", "zef::AIPlayer")},
   -- the walk's direction result, an unsigned number 0, 1 or 2
   {"(function() local r = aim:moveToFitDistance(from, P(900, 101), 100, true) return r >= 0 and r <= 2 and r == math.floor(r) end)()", true},

@@ -100,7 +100,7 @@ checkEquals(table.concat(lineTypes(r:getMessage()), " "), table.concat({BaseMess
   BaseMessage.BOMB_OUTSIDE, BaseMessage.NPC_CHANGE_DIR, BaseMessage.NPC_MOVE, BaseMessage.NPC_FALL,
   BaseMessage.NPC_STOP, BaseMessage.ADD_NPC, BaseMessage.NPC_SHORT_ATTACK, BaseMessage.NPC_UPDATEINFO,
   BaseMessage.NPC_DEATH}, " "))
-checkError(function() r:npcMove(nil) end, cases.argError("npcMove", 2, "nil", "value"))
+r:npcMove(nil)  -- records nothing
 r:submit()
 checkEquals(#b.delivered, 4)
 

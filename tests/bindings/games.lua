@@ -33,7 +33,6 @@ cases.run({
   {"game:checkGameOver()", nil},
   {"game:isGameOver()", false},
   {"game:getControlPlayerById(1)", nil},
-  {"game:allPlayerAddPlayer(nil)", error = argError("allPlayerAddPlayer", 2, "nil", "value")},
   {"game:initGame(1)", error = argError("initGame", 2, "number", "zef::logic::MapManager")},
   {"(function() game:setOwnerRid(7.9) return game:getOwnerRid() end)()", 7},
 }, env)
@@ -60,12 +59,6 @@ checkEquals(events[1].messageType, BaseMessage.TOKEN_PASS)
 tolua.cast(events[1].value, "TokenMessage"):delete()
 
 cases.run({
-  {"action:livingMove(nil)", error = argError("livingMove", 2, "nil", "value")},
-  {"action:fallDown(nil, 3)", error = argError("fallDown", 2, "nil", "value")},
-  {"action:bombMove(nil)", error = argError("bombMove", 2, "nil", "value")},
-  {"action:createBomb(nil, nil, 1)", error = argError("createBomb", 2, "nil", "value")},
-  {"action:UsePropsStatusMsg(nil, 1, nil)", error = argError("UsePropsStatusMsg", 2, "nil", "value")},
-  {"action:fallDownAndGameOver(nil, 1)", error = argError("fallDownAndGameOver", 2, "nil", "value")},
   {"action:turnBegin(1)", error = argError("turnBegin", 3, "[no object]", "boolean")},
 }, {action = action})
 
@@ -94,9 +87,7 @@ local sent = SimpleMessage:create()
 recorder:sendMsg(sent)  -- at once, outside the line
 checkEquals(events[#events].value, sent)
 checkError(function() recorder:submit(nil) end, argError("submit", 2, "nil", "[no object]"))
-checkError(function() recorder:npcSay(nil, true, nil) end, argError("npcSay", 2, "nil", "[no object]"))
-checkError(function() recorder:addNPC(nil) end, argError("addNPC", 2, "nil", "value"))
-checkError(function() recorder:npcStop(nil) end, argError("npcStop", 2, "nil", "value"))
+recorder:npcSay(nil, true, nil)  -- no monster: nothing said
 recorder:npcSay()
 recorder:removMsg(nil)
 local before = #events

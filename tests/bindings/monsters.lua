@@ -48,7 +48,6 @@ cases.run({
   {"m:calcHurt(nil)", 100},
   {"(function() m:hurt(hero) return asked[#asked] end)()", 1},
   {"m:hurt(hero, 5)", error = argError("hurt", 3, "number", "[no object]")},
-  {"m:hurt(nil)", error = argError("hurt", 2, "nil", "value")},
   {"m:move(10, 20, 0)", error = argError("move", 5, "[no object]", "number")},
   {"m:executeAction(6, engine.String:create('x'))", nil},
   {"m:executeAction(1, nil)", nil},

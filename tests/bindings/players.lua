@@ -52,10 +52,7 @@ cases.run({
   {"(function() fresh.m_assistantInfo = fresh:getBombFlyInfo() return fresh.m_assistantInfo == fresh:getBombFlyInfo() end)()", true},
   {"(function() fresh.m_assistantInfo = nil return fresh.m_assistantInfo end)()", nil},
   {"(function() fresh.m_assistantInfo = fresh end)()", error = cases.assignError("zef::Player", "zef::BombInfo")},
-  -- nil where the operation would use it is refused; nil stays where it means none
-  {"fresh:hurt(nil, 1)", error = argError("hurt", 2, "nil", "value")},
-  {"fresh:useProps(nil)", error = argError("useProps", 2, "nil", "value")},
-  {"fresh:setMap(nil)", error = argError("setMap", 2, "nil", "value")},
+  -- nil means none (nil_arguments.lua has the table of them)
   {"fresh:setTeamManager(nil)", nil},
   {"fresh:fallDown(1, 2, 3)", error = argError("fallDown", 5, "[no object]", "number")},
   {"fresh:fire(120)", error = argError("fire", 3, "[no object]", "number")},

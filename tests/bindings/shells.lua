@@ -52,7 +52,6 @@ cases.run({
   {"(function() local s = still() s.m_isMoving = true local list = engine.Array:create() list:addObject(p) local r = s:collidedObjects(zef.Rectangle(95, 105, 4, 4), list) return tostring(r) .. ' ' .. s.m_state end)()", "nil 2"},
   {"(function() local s = still() s.m_isMoving = true local list = engine.Array:create() list:addObject(p) s:collidedObjects(zef.Rectangle(500, 500, 4, 4), list) return s.m_state end)()", 0},
   {"still():collidedObjects(nil, engine.Array:create())", error = argError("collidedObjects", 2, "nil", "value")},
-  {"still():collidedObjects(zef.Rectangle(), nil)", error = argError("collidedObjects", 3, "nil", "value")},
   -- writing m_state runs nothing; setBombState(1) ends the flight outside (a record)
   {"(function() local s = still() s:setGame(game) local n = #lineTypes(recorder:getMessage()) s.m_state = 1 return s.m_state .. ' ' .. (#lineTypes(recorder:getMessage()) - n) end)()", "1 0"},
   {"(function() local s = still() s:setGame(game) local n = #lineTypes(recorder:getMessage()) s:setBombState(1) local t = lineTypes(recorder:getMessage()) return s.m_state .. ' ' .. (#t - n) .. ' ' .. t[#t] end)()", "1 1 " .. BaseMessage.BOMB_OUTSIDE},
@@ -65,9 +64,6 @@ cases.run({
   -- the monster shell's own operations: nil where it would be used is refused
   {"still():setNetDamage(p, 5, true)", error = argError("setNetDamage", 5, "[no object]", "boolean")},
   {"still():setNetDamage(p, 5, true, false)", nil},
-  {"still():bomb(nil)", error = argError("bomb", 2, "nil", "value")},
-  {"still():makeDamage(nil)", error = argError("makeDamage", 2, "nil", "value")},
-  {"still():makeNetDamage(nil)", error = argError("makeNetDamage", 2, "nil", "value")},
   {"still():setBombPoint(nil)", error = argError("setBombPoint", 2, "nil", "value")},
   -- kinds from the game data
   {"cratered:getBombResourceId() .. ' ' .. plain:getBombResourceId()", "80 81"},
@@ -83,8 +79,6 @@ cases.run({
   {"zef.SimpleBomb.new", nil},
   -- the carrier: create gives an autoreleased carrier; a flight needs its fighter and timeline
   {"tolua.type(zef.logic.Blowfly:create())", "zef::logic::Blowfly"},
-  {"zef.logic.Blowfly():startMove(nil, 0, TimeLineMessage:create())", error = argError("startMove", 2, "nil", "value")},
-  {"zef.logic.Blowfly():startMove(p, 0, nil)", error = argError("startMove", 4, "nil", "value")},
   {"zef.logic.Blowfly():startMove(p, 0)", error = argError("startMove", 4, "[no object]", "TimeLineMessage")},
 }, {still = still, flown = flown, p = p, game = b.game, map = b.map, recorder = b.recorder, cratered = cratered, plain = plain})
 

@@ -48,7 +48,7 @@ cases.run({
   {"map:adjustLivingAngle(nil)", error = argError("adjustLivingAngle", 2, "nil", "value")},
   {"map:moveWithAngle(nil)", error = argError("moveWithAngle", 2, "nil", "value")},
   {"map:fallDown(nil)", error = argError("fallDown", 2, "nil", "value")},
-  {"map:moveWithMoveEvent(nil, 1, 2, true)", error = argError("moveWithMoveEvent", 2, "nil", "value")},
+  {"map:moveWithMoveEvent(nil, 1, 2, true)", nil},  -- no receiver: the walk reports to none
   {"map:init(nil)", false},
   {"tolua.type(map:getBound())", "zef::Rectangle"},
 }, env)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """check_battles.py TURNS FILE...: reads the demo's battle JSON files back and checks them:
 they parse; at most TURNS turns; stamps never decrease within a turn; every explosion point is
-empty after its dig; a death follows blood 0; the winner's side has a living fighter; a turn
+empty after its dig; a death follows blood 0; the winner's side has a living fighter (no winner
+in a draw); a turn
 with a timeline was replayed by the battle layer, which passed the token itself (1.5 s after a
 shot, 2.0 s after a monster turn at the least, within the demo's bound of frames)."""
 import json
@@ -60,9 +61,13 @@ def check(path, turns_at_most):
         problems.append("%d fighters dead, %d deaths seen" % (dead, deaths))
     if explosions == 0:
         problems.append("no explosion")
-    winners = [f for f in fighters.values() if f["team"] == battle["winner"] and f["living"]]
-    if not winners:
-        problems.append("the winning side %s has no living fighter" % battle["winner"])
+    if battle["draw"]:
+        if battle["winner"] is not None:
+            problems.append("a draw with the winner %s" % battle["winner"])
+    else:
+        winners = [f for f in fighters.values() if f["team"] == battle["winner"] and f["living"]]
+        if not winners:
+            problems.append("the winning side %s has no living fighter" % battle["winner"])
     for f in fighters.values():
         if f["living"] != (f["bloodLeft"] > 0):
             problems.append("fighter %d: living %s with blood %d" % (f["id"], f["living"], f["bloodLeft"]))

@@ -5,16 +5,25 @@
 #   full     battles of both kinds that last their 100 turns (fighters that cannot fall, in a
 #            copy of the demo) end normally (the sanitized build checks for leaks)
 #   failing  a script that fails (an unknown battle kind) makes the host exit with 2
+#   capture  short battles of both kinds captured on Mesa's rasteriser: the frames show what the
+#            JSON files record (check_frames.py), and the engine log names no picture or file
+#            it could not read
+#   damaged  game data that cannot be read ends the start script (exit 2) before any battle
+#   draw     battles of no turn are draws, in the log and the JSON files
 set -u
 case=$1 host=$2 demo=$3 checker=$4
+here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL $case: $*"; exit 1; }
 
 play() {  # play NAME SEED CHUNK: runs the demo into $tmp/NAME (log NAME.log), returns its status
+  # The frames run undrawn (no EGL driver), as on a machine without one: what is checked here is
+  # the battle, and drawing every frame of long battles would only take time; the capture case
+  # draws its battles and checks the frames.
   local name=$1 seed=$2 chunk=$3
-  timeout 240 "$host" --root "$demo" --writable "$tmp/$name" --seed "$seed" --command-line "$chunk" \
-    >"$tmp/$name.log" 2>"$tmp/$name.err"
+  __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent timeout 240 "$host" --root "$demo" --writable "$tmp/$name" \
+    --seed "$seed" --command-line "$chunk" >"$tmp/$name.log" 2>"$tmp/$name.err"
 }
 
 case $case in
@@ -50,6 +59,41 @@ case $case in
     status=$?
     [[ $status -eq 2 ]] || fail "exit status $status, expected 2"
     grep -q "unknown battle kind 'siege'" "$tmp/a.err" || fail "the error is not logged"
+    ;;
+  capture)
+    export LIBGL_ALWAYS_SOFTWARE=1
+    timeout 240 "$host" --root "$demo" --writable "$tmp/a" --seed 7 --command-line 'demo_turns = 3' \
+      --capture "$tmp/frames" >"$tmp/a.log" 2>"$tmp/a.err" || { tail -20 "$tmp/a.err"; fail "exit status $?"; }
+    python3 "$checker" 3 "$tmp/a/battles/1-pvp.json" "$tmp/a/battles/2-pve.json" || fail "the JSON files"
+    python3 "$here/check_frames.py" "$tmp/frames" "$tmp/a/battles/1-pvp.json" "$tmp/a/battles/2-pve.json" ||
+      fail "the frames"
+    # what the battle layer and the demo load is all there (a first run has no update folder)
+    missing=$(grep -Ei 'cannot (read|load)|not found|no "frames"|rootElement==NULL|资源缺少' "$tmp/a.err" |
+              grep -v '/update/data/version.txt')
+    [[ -z "$missing" ]] || { echo "$missing" | sort | uniq -c | head -20; fail "pictures or files missing"; }
+    ;;
+  damaged)
+    cp -r "$demo" "$tmp/damaged"
+    python3 -c 'import sys; open(sys.argv[1], "wb").write(b"damaged game data " * 400)' "$tmp/damaged/data/gamedata.bin"
+    demo=$tmp/damaged
+    play a 7 'demo_turns = 3'
+    status=$?
+    [[ $status -eq 2 ]] || { tail -5 "$tmp/a.log"; fail "exit status $status, expected 2"; }
+    grep -q 'gamedata.bin cannot be read' "$tmp/a.err" || { tail -5 "$tmp/a.err"; fail "no clear message"; }
+    grep -q '^turn ' "$tmp/a.log" && fail "turns were played on damaged game data"
+    [[ -e "$tmp/a/battles" ]] && fail "battle files were written"
+    ;;
+  draw)
+    play a 7 'demo_turns = 0' || { tail -20 "$tmp/a.err"; fail "exit status $?"; }
+    [[ $(grep -c '^draw: equal shares of blood left after 0 turns$' "$tmp/a.log") -eq 2 ]] ||
+      { cat "$tmp/a.log"; fail "not two draws"; }
+    grep -q '^winner: ' "$tmp/a.log" && fail "a winner after 0 turns"
+    python3 - "$tmp/a/battles/1-pvp.json" "$tmp/a/battles/2-pve.json" <<'PY' || fail "the JSON files"
+import json, sys
+for path in sys.argv[1:]:
+    battle = json.load(open(path))
+    assert battle["draw"] is True and battle["winner"] is None and battle["turns"] == [], (path, battle["winner"])
+PY
     ;;
   *) fail "unknown case" ;;
 esac

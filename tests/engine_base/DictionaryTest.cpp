@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -342,6 +346,58 @@ TEST(XmlParserText, CutSequencesStayInsideTheBuffer) {
     TiXmlDocument document;
     document.Parse(guarded.data(), nullptr, TIXML_ENCODING_UTF8);
     EXPECT_TRUE(document.Error()) << text;
+  }
+}
+
+// Every reader hands TinyXML its file through the one padded form: bytes that end inside a
+// sequence, right before a page that may not be read, parse to an error in each reader's
+// encoding and are never read past.
+TEST(XmlParserText, ThePaddedParseStaysInsideInEveryEncoding) {
+  for (TiXmlEncoding encoding : {TIXML_ENCODING_UTF8, TIXML_ENCODING_LEGACY, TIXML_DEFAULT_ENCODING}) {
+    for (const std::string& text : cutTexts()) {
+      GuardedBytes guarded(text);
+      TiXmlDocument document;
+      EXPECT_FALSE(engine::parseXmlText(document, guarded.data(), text.size(), encoding)) << text;
+    }
+  }
+}
+
+// The library's XML readers, and the one place that calls the parser. A new reader is listed
+// here and parses through engine::parseXmlText.
+TEST(XmlParserText, EveryReaderParsesThroughThePaddedForm) {
+  const std::set<std::string> readers = {
+      "engine/base/PropertyListReader.cpp",     // property lists
+      "engine/files/UserDefault.cpp",           // the settings store
+      "Classes/App/Startup/uiResUtils.cpp",     // the resource configuration
+      "Classes/Scene/Effect/ParticleEffect.cpp",  // particles/particles.xml
+      "Classes/Scene/Effect/WeaponParticle.cpp",  // an emitter's own description file
+  };
+  const std::filesystem::path root = std::filesystem::path(VELMOR_TEST_DIR) / ".." / "..";
+  std::set<std::string> documents;
+  for (const char* folder : {"engine", "Classes", "platform", "host"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      std::ifstream in(entry.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string source = text.str();
+      const std::string name = std::filesystem::relative(entry.path(), root).generic_string();
+      if (name == "engine/files/XmlText.h") continue;
+      for (const char* call : {".Parse(", "->Parse(", "LoadFile("}) {
+        EXPECT_EQ(source.find(call), std::string::npos) << name << " calls " << call;
+      }
+      if (ext == ".cpp" && source.find("TiXmlDocument") != std::string::npos) documents.insert(name);
+    }
+  }
+  for (const std::string& name : documents) {
+    EXPECT_EQ(readers.count(name), 1u) << name << " makes a document and is no listed reader";
+  }
+  for (const std::string& name : readers) {
+    std::ifstream in(root / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("parseXmlText("), std::string::npos) << name;
   }
 }
 

@@ -51,6 +51,32 @@ TEST(BMFontConfiguration, ReadsLineHeightAtlasGlyphsAndKerning) {
   EXPECT_EQ(config.getKerning().count(BMFontConfiguration::kerningKey('A', ' ')), 1u);
 }
 
+// Metrics near or beyond the int range are bounded to the plausible range when read, with a log.
+TEST(BMFontConfiguration, MetricsAreBoundedWhenRead) {
+  const int M = BMFontConfiguration::kMaxMetric;
+  BMFontConfiguration config;
+  LogCapture log;
+  ASSERT_TRUE(config.initWithString(
+      "common lineHeight=2147483647\npage id=0 file=\"a.png\"\n"
+      "char id=65 x=99999999999 y=-7 width=2147483600 height=16384 xoffset=-2147483648 "
+      "yoffset=16385 xadvance=2147483647\n"
+      "kerning first=65 second=65 amount=-2000000000\nkerning first=65 second=66 amount=-16384\n",
+      ""));
+  EXPECT_TRUE(log.contains("metrics beyond 16384 bounded"));
+  EXPECT_EQ(config.getCommonHeight(), M);
+  const engine::BMFontDef* a = config.fontDefFor('A');
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->rect.origin.x, M);
+  EXPECT_EQ(a->rect.origin.y, -7);
+  EXPECT_EQ(a->rect.size.width, M);
+  EXPECT_EQ(a->rect.size.height, M);
+  EXPECT_EQ(a->xOffset, -M);
+  EXPECT_EQ(a->yOffset, M);
+  EXPECT_EQ(a->xAdvance, M);
+  EXPECT_EQ(config.kerningAmount('A', 'A'), -M);
+  EXPECT_EQ(config.kerningAmount('A', 'B'), -M);
+}
+
 TEST(BMFontConfiguration, RefusedDescriptions) {
   const struct {
     const char* name;

@@ -88,6 +88,41 @@ TEST_F(DirectorTest, FrameRunsSchedulerThenDrainsThePool) {
   director->getScheduler()->unscheduleAllForTarget(&counter);
 }
 
+// The frame observer hears of every drawn frame, whether the host's loop or a script's tick ran
+// it, with the frame's number; it may remove itself (or end the director) while it runs.
+TEST_F(DirectorTest, FrameDrawnObserverSeesEveryDrawnFrame) {
+  director->runWithScene(Scene::create());
+  director->tick(1 / 60.0f);
+  if (!director->wasLastFrameDrawn()) GTEST_SKIP() << "no OpenGL ES context: frames are not drawn";
+  std::vector<unsigned long> seen;
+  director->setFrameDrawnObserver([&](unsigned long frame) { seen.push_back(frame); });
+  director->tick(1 / 60.0f);
+  director->mainLoop();
+  director->runLoop(2);
+  EXPECT_EQ(seen, (std::vector<unsigned long>{2, 3, 4, 5}));
+
+  // An observer that removes itself (and what it captured) on its first call, and one that ends
+  // the director: the frame still finishes, no later frame runs.
+  struct Capture {
+    std::vector<unsigned long>* seen;
+    std::string padding = std::string(64, 'x');
+  };
+  seen.clear();
+  Capture capture{&seen};
+  director->setFrameDrawnObserver([this, capture](unsigned long frame) {
+    director->setFrameDrawnObserver(nullptr);
+    capture.seen->push_back(frame);
+    EXPECT_EQ(capture.padding.size(), 64u);
+  });
+  director->tick(1 / 60.0f);
+  director->tick(1 / 60.0f);
+  EXPECT_EQ(seen, (std::vector<unsigned long>{6}));
+  director->setFrameDrawnObserver([this](unsigned long) { director->end(); });
+  EXPECT_TRUE(director->tick(1 / 60.0f));
+  EXPECT_FALSE(director->tick(1 / 60.0f));
+  EXPECT_EQ(director->getTotalFrames(), 8u);
+}
+
 TEST_F(DirectorTest, StoppedAnimationRunsNoFrames) {
   Counter counter;
   director->getScheduler()->scheduleUpdateForTarget(&counter, 0, false);

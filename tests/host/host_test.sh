@@ -22,7 +22,7 @@ check() {  # check NAME EXPECTED_STATUS PATTERN -- command...
 }
 mkdir -p "$tmp/empty"
 check command-line 0 '(^|[^0-9])2$' -- "$host" --root "$tmp/empty" --writable "$tmp/w" --frames 3 --command-line 'print(1+1)'
-check demo-ends 0 'velmor demo' -- "$host" --root "$demo" --writable "$tmp/w"
+check demo-ends 0 'velmor demo' -- "$host" --root "$demo" --writable "$tmp/w" --command-line 'demo_turns = 5'
 check seconds 0 '' -- "$host" --root "$tmp/empty" --writable "$tmp/w" --seconds 0.5
 check bad-frames 1 'frames' -- "$host" --frames many
 check unknown 1 'unknown option' -- "$host" --no-such-option
@@ -66,10 +66,26 @@ then
 else
   echo "ok   capture-decodes"
 fi
+# Frames that a script runs with Director:tick are captured as well as the host's loop's, by
+# the director's frame number.
+tick='local d = engine.Director:getInstance() d:runWithScene(engine.Scene:create()) d:tick(1 / 60) d:tick(1 / 60)'
+check capture-script-ticks 0 '' -- "$host" --root "$tmp/empty" --writable "$tmp/w" --frames 1 \
+  --command-line "$tick" --capture "$tmp/ticks"
+names=$(cd "$tmp/ticks" 2>/dev/null && echo *)
+if [[ "$names" == "frame-000001.png frame-000002.png frame-000003.png" ]]; then
+  echo "ok   capture-script-ticks-named"
+else
+  echo "FAIL capture-script-ticks-named: $names"; failures=$((failures + 1))
+fi
+# A frame that cannot be written inside a script's tick (the folder has become a file) ends the
+# director: that frame finishes, no later one runs, and the host exits with 1.
+gone="$tick os.execute('rm -rf \"$tmp/gone\" && touch \"$tmp/gone\"') print('ticked', d:tick(1 / 60), d:tick(1 / 60))"
+check capture-unwritable 1 'ticked[[:space:]]+true[[:space:]]+false' -- "$host" --root "$tmp/empty" --writable "$tmp/w" \
+  --command-line "$gone" --capture "$tmp/gone"
 # Without an EGL driver: one log line, and --capture is refused.
 check capture-no-context 1 'needs an OpenGL ES context' -- env __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent \
   "$host" --root "$tmp/empty" --writable "$tmp/w" --frames 3 --capture "$tmp/none"
 check no-context-frames 0 'no OpenGL ES context' -- env __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent \
   "$host" --root "$tmp/empty" --writable "$tmp/w" --frames 3
-echo "$((10 - failures)) passed, $failures failed"
+echo "$((19 - failures)) passed, $failures failed"
 [[ $failures -eq 0 ]]

@@ -9,9 +9,11 @@
 
 #include "Classes/Bindings/engine_ext/EngineExtBindings.h"
 #include "Classes/Bindings/tolua_Velmor.h"
+#include "Classes/EngineExt/gui/Button.h"
 #include "engine/image/Image.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
 #include "tests/support/LuaCheckHelpers.h"
 #include "tests/widgets/WidgetTestSupport.h"
 
@@ -162,6 +164,59 @@ TEST_F(WidgetsInScene, ProgressBarFromFrames) {
     checkError(function() bar:setValue("x") end, "error in function 'setValue'.")
     checkEquals(ProcessBar:BarWithImage(1, 2, "bar_fore", "no such frame"), nil)
   )");
+}
+
+// The button's additions from a script: the title position and the pressed offset are kept and
+// combined (a second equal offset changes nothing), and enableLight without an argument lights
+// the pressed picture as enableLight(150) does; cancelLight brings back the plain picture.
+TEST_F(WidgetsInScene, ButtonTitleOffsetAndLight) {
+  widgettest::writePicture("pressed.png", 16, 16, {100, 100, 100, 255});
+  gui::Button* button = gui::Button::create();
+  button->loadTexturePressed("pressed.png");
+  engine::LuaEngine::getInstance()->pushObject(button, "GuiButton");
+  lua_setglobal(L, "button");
+  run(R"(
+    button:setTitlePosition(engine.Point(10, 20))
+    button:setPressedTextureOffset(engine.Point(5, 5))
+    button:setPressedTextureOffset(engine.Point(5, 5))
+    checkEquals(button:getTitleRenderer():getPositionX(), 10)
+    checkEquals(button:getTitleRenderer():getPositionY(), 20)
+  )");
+  EXPECT_EQ(button->getPressedRenderer()->getPosition().x, 5);
+  EXPECT_EQ(button->getPressedRenderer()->getPosition().y, 5);
+  EXPECT_EQ(button->getPressedTitlePosition().x, 15);
+  EXPECT_EQ(button->getPressedTitlePosition().y, 25);
+  run("button:setTitlePosition(engine.Point(1, 2))");
+  EXPECT_EQ(button->getPressedTitlePosition().x, 6) << "the new title position plus the offset";
+  EXPECT_EQ(button->getPressedTitlePosition().y, 7);
+
+  // the red of the pressed picture's middle as it is displayed
+  auto pressedRed = [&]() {
+    auto* pressed = dynamic_cast<engine::Sprite*>(button->getPressedRenderer());
+    engine::Sprite* copy = engine::Sprite::createWithSpriteFrame(pressed->displayFrame());
+    engine::RenderTexture* target = engine::RenderTexture::create(16, 16);
+    copy->setAnchorPoint(engine::Point(0, 0));
+    copy->setPosition(0, 0);
+    target->beginWithClear(0, 0, 0, 0);
+    copy->visit();
+    target->end();
+    engine::Image* image = target->newImage();
+    const int red = image->getData()[(8 * image->getWidth() + 8) * 4];
+    image->release();
+    return red;
+  };
+  EXPECT_NEAR(pressedRed(), 100, 2) << "the plain picture";
+  std::vector<int> lit;
+  for (const char* call : {"button:enableLight()", "button:enableLight(150)", "button:enableLight(30)"}) {
+    run(std::string("button:cancelLight() ") + call);
+    lit.push_back(pressedRed());
+  }
+  EXPECT_NEAR(lit[0], lit[1], 2) << "the default is 150";
+  EXPECT_GT(lit[1], 100 + 10) << "lit is brighter";
+  EXPECT_GT(lit[1], lit[2] + 10) << "150 lights more than 30";
+  run("button:cancelLight()");
+  EXPECT_NEAR(pressedRed(), 100, 2) << "cancelLight: the plain picture again";
+  run("button = nil");
 }
 
 }  // namespace

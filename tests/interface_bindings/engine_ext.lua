@@ -94,6 +94,8 @@ checkError(function() own:isFlipY() end, "invalid 'self' in function 'isFlipY'")
 local button = W.Button:create()
 checkEquals(tolua.type(button), "GuiButton")
 checkEquals(tolua.type(button:getTitleRenderer()), "Kestro::Ext::LabelTTFExt")
+-- bound and callable here; their effects (positions, the light of 150) are checked on Mesa in
+-- WidgetSceneBindingTest.cpp
 button:setTitlePosition(engine.Point(10, 10))
 button:setPressedTextureOffset(engine.Point(5, 5))
 button:setPressedTextureOffset(engine.Point(5, 5))

@@ -72,8 +72,9 @@ checkEquals(registry, NpcMgr:sharedNpcMgr())
 registry:add(npc)
 checkEquals(registry:getNpcById(7), npc)
 checkEquals(registry:getNpcById(8), nil)
-checkError(function() registry:add(nil) end, "error in function 'add'.")
-checkError(function() registry:remove(nil) end, "error in function 'remove'.")
+registry:add(nil)     -- nil: nothing added or removed
+registry:remove(nil)
+checkEquals(registry:getNpcById(7), npc)
 npc:setNPCMessage(nil)
 npc:onNpcActionComplete("Attack")
 
@@ -172,8 +173,18 @@ do
   parallax:setPosition(7, 8)
   checkEquals(position.x, 7, "read in place")
   checkEquals(back:getPositionX(), 3.5)
-  checkError(function() ParallaxNode:create(nil, front, 1, 1) end, "error in function 'create'.")
-  checkError(function() ParallaxNode:new(back, nil, 1, 1) end, "error in function 'new'.")
+  -- a node given as nil is none: the other one still moves; without the main node the position
+  -- read is the parallax node's own
+  local noScaled = ParallaxNode:create(nil, engine.Node:create(), 1, 1)
+  noScaled:setPosition(3, 4)
+  checkEquals(noScaled:getPosition().x, 3)
+  checkEquals(noScaled:getChildrenCount(), 1)
+  local scaledOnly = engine.Node:create()
+  local noMain = ParallaxNode:new(scaledOnly, nil, 0.5, 1)
+  tolua.takeownership(noMain)
+  noMain:setPosition(10, 20)
+  checkEquals(scaledOnly:getPositionX(), 5)
+  checkEquals(noMain:getPosition().x, 0)
   checkEquals(tolua.type(ParallaxNode:create(engine.Node:create(), engine.Node:create(), 1, 1)), "ParallaxNode")
   tolua.takeownership(parallax)
   parallax = nil
@@ -196,7 +207,8 @@ end
 do
   local animation = NirvanaAnimation:new_local()
   checkEquals(tolua.type(animation), "NirvanaAnimation")
-  checkError(function() animation:setAvatar(nil) end, "error in function 'setAvatar'.")
+  animation:setAvatar(nil)  -- nil: no avatar
+  checkEquals(animation:getChildrenCount(), 0)
   checkError(function() animation:setScriptHandle(nil) end, "error in function 'setScriptHandle'.")
   local avatar = Avatar:new_local()
   checkEquals(tolua.type(avatar), "Avatar")
@@ -225,6 +237,45 @@ do
   checkEquals(#skipped, 10, "each skipped call is logged")
   checkEquals(skipped[6]:find("setAvatarInfo", 1, true) ~= nil, true)
   checkEquals(skipped[10]:find("takeOff", 1, true) ~= nil, true)
+end
+
+-- the two labels and the special-skill animation are nodes to the scripts: each is placed in a
+-- scene, moved, hidden, held and taken out again; and its value is emptied when the engine
+-- frees it (the autorelease pool drains), so a later call raises instead of reaching freed memory
+do
+  local scene = engine.Scene:create()
+  scene:retain()
+  for i, c in ipairs({
+    {"LabelBMFontMultiline", function() return LabelBMFontMultiline:create() end, "getString"},
+    -- (made without rendering: text rendering is the label tests' part)
+    {"RichLabelTTF", function() return RichLabelTTF:new():autorelease() end, "getString"},
+    {"NirvanaAnimation", function() return NirvanaAnimation:create(1, 1) end, "Play"},
+  }) do
+    local node = c[2]()
+    checkEquals(tolua.type(node), c[1])
+    scene:addChild(node, 2, 40 + i)
+    checkEquals(scene:getChildByTag(40 + i), node, c[1] .. " in the scene")
+    checkEquals(node:getParent(), scene, c[1] .. ": its parent")
+    checkEquals(tolua.type(scene:getChildByTag(40 + i)), c[1], c[1] .. " keeps its type")
+    node:setPosition(12, 34)
+    checkEquals(node:getPositionX(), 12, c[1] .. ": x")
+    checkEquals(node:getPositionY(), 34, c[1] .. ": y")
+    node:setPosition(engine.Point(5, 6))
+    checkEquals(node:getPosition().x, 5, c[1] .. ": the point form")
+    node:setVisible(false)
+    checkEquals(node:isVisible(), false, c[1] .. ": hidden")
+    local count = node:retainCount()
+    node:retain()
+    checkEquals(node:retainCount(), count + 1, c[1] .. ": retained")
+    node:release()
+    node:removeFromParentAndCleanup(true)
+    checkEquals(scene:getChildrenCount(), 0, c[1] .. " taken out")
+    checkEquals(node:getParent(), nil, c[1] .. ": no parent")
+    testkit.drainAutoreleasePool()
+    checkError(function() node:setPosition(1, 2) end, "invalid 'self'", c[1] .. " freed")
+    checkError(function() node[c[3]](node) end, "invalid 'self'", c[1] .. " freed: its own function")
+  end
+  scene:release()
 end
 
 for i = 1, 50 do

@@ -65,6 +65,40 @@ TEST_F(MonsterTurnTest, ADeadTargetGetsNoAttack) {
   EXPECT_EQ(target->getCurrentBlood(), 600);
 }
 
+// A target that dies during the walk (here the scripts' move handler kills it at the first
+// step) gets no attack, also from a ranged attack, which does not look at the target's life
+// itself; alive, the same turn fires the ranged attack's shells.
+TEST_F(MonsterTurnTest, ATargetThatDiesDuringTheWalkGetsNoRangedAttack) {
+  zef::Player* target = hero("T", 3, 600, 101, m_map);
+  m_m->m_bombInfo = defaultKind();
+  auto* ranged = behaviour<zef::logic::RomoteAttack>();
+  m_m->setAttackAction(ranged);
+  ranged->setAim();
+  run("answers['game.getOtherLivingList'] = function(v) v.list:addObject(T) end");
+  run("function onMove() if killOnWalk then T.m_isLiving = false end return 1 end");
+  lua_getglobal(L, "onMove");
+  m_m->setMoveHandler(m_lua->registerHandler(-1));
+  lua_pop(L, 1);
+  m_m->setMoveMinDis(4);
+  m_m->setMoveMaxDis(4);
+  struct Case {
+    bool killOnWalk;
+    size_t attacks;
+  } cases[] = {{false, 1}, {true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.killOnWalk);
+    target->m_isLiving = true;
+    target->setCurrentBlood(600);
+    m_m->setXY(200, 150);
+    run(std::string("killOnWalk = ") + (c.killOnWalk ? "true" : "false"));
+    zef::logic::message::TimeLineMessage* turn = keep(m_m->thinking(target));
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(target->m_isLiving, !c.killOnWalk);
+    EXPECT_EQ(entries<zef::logic::message::TimeLineMessage>(turn, Msg::NPC_ATTACK).size(), c.attacks);
+    EXPECT_EQ(types(turn).back(), c.killOnWalk ? Msg::NPC_STOP : Msg::NPC_ATTACK);
+  }
+}
+
 TEST_F(MonsterTurnTest, TheWalkBudgetLiesBetweenTheMinimumAndTheMaximum) {
   zef::Player* target = hero("T", 3, 700, 101, m_map);
   target->m_isLiving = false;  // walk only

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "Classes/App/Platform/CommonHelpers.h"
 #include "Classes/Logic/AI/AutoAim.h"
@@ -227,6 +228,13 @@ TEST_F(AutoAimTest, AimLineAndGeometry) {
 
   // a muzzle outside the map: 2
   EXPECT_EQ(m_aim->clacRoute(50, 45, {-200, 101}, {600, 115}, true, false), 2);
+  // a power whose step is longer than the map's diagonal: out of the map at the first step,
+  // in both modes, with a log
+  for (bool pathMode : {false, true}) {
+    LogCapture log;
+    EXPECT_EQ(m_aim->clacRoute(1.0e5f, 90, {200, 101}, {600, 115}, true, pathMode), 1);
+    EXPECT_EQ(log.countStartingWith("AutoAim::moveTo: the step from"), 1);
+  }
   // a step below one pixel on both axes: 2 without a test
   EXPECT_EQ(m_aim->moveTo({600, 115}, {600.5f, 115.5f}, {600, 115}, false), 2);
   EXPECT_EQ(m_aim->getVectorPositionalRelationship({0, 0}, {1, 0}, {0, 1}), -1);
@@ -255,6 +263,50 @@ TEST_F(AutoAimTest, AimLineAndGeometry) {
   EXPECT_EQ(m_aim->getGunsightHigh(), 235);
 }
 
+// From the scripts, the fixed-angle search with a path list (a bound list of points, as the
+// native callers pass one) and the aim-line search give the same power for the same shot, and
+// the path holds the aim line's points; without a hit both give the script's power back.
+TEST_F(AutoAimTest, BothFixedAngleSearchesFromTheScriptsAgree) {
+  zef::logic::Map* map = loadMap(1200, 800, [](int, int y) { return y <= 100; });
+  setUpSolver(map);
+  std::vector<Point> path;
+  tolua_pushusertype(L, m_aim, "zef::logic::ai::AutoAim");
+  lua_setglobal(L, "aim");
+  tolua_pushusertype(L, &path, "vector<Point>");
+  lua_setglobal(L, "path");
+  struct Case {
+    const char* target;
+    bool hits;
+  } cases[] = {{"engine.Point(600, 115)", true}, {"engine.Point(-500, -500)", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    path.clear();
+    run(std::string("from, to = engine.Point(200, 101), ") + c.target +
+        " line, byLua = aim:findFitPowerWithAngleByLua(315, -5, from, to, 0, true)"
+        " results = {aim:findFitPowerWithAngle(315, -5, path, from, to, 0, true)}");
+    EXPECT_EQ(evalNumber("#results"), 1);
+    const double found = evalNumber("results[1]");
+    EXPECT_EQ(found, evalNumber("byLua"));
+    if (c.hits) {
+      EXPECT_GT(found, 0.0);
+      EXPECT_EQ(m_aim->clacRoute(static_cast<float>(found), 45, {200, 101}, {600, 115}, true, true), 0);
+    } else {
+      EXPECT_EQ(found, -5.0);
+    }
+    engine::Array* line = m_aim->getAimLine();
+    ASSERT_EQ(path.size(), line->count());
+    ASSERT_GT(path.size(), 5u);
+    for (size_t i = 0; i < path.size(); ++i) {
+      auto* entry = static_cast<engine::String*>(line->objectAtIndex(static_cast<unsigned int>(i)));
+      const std::string text = entry->getString();
+      char expected[64];
+      std::snprintf(expected, sizeof(expected), "%f,%f", path[i].x, path[i].y);
+      EXPECT_EQ(text, expected) << i;
+    }
+  }
+  run("aim = nil path = nil collectgarbage()");
+}
+
 TEST_F(AutoAimTest, WalkPlanner) {
   zef::logic::Map* map = loadMap(1200, 800, [](int x, int y) { return y <= 100 || x <= 150; });
   setUpSolver(map);
@@ -278,6 +330,25 @@ TEST_F(AutoAimTest, WalkPlanner) {
       EXPECT_GT(std::hypot(at.x - c.target.x, at.y - c.target.y), c.distance);
     }
   }
+  // on flat ground from the target itself, 67 walks of 3 pixels reach 201 as the budget runs
+  // out: the first walk's direction for a distance up to 201, then nothing
+  zef::logic::Map* flat = loadMap(2000, 800, [](int, int y) { return y <= 100; });
+  setUpSolver(flat);
+  struct Budget {
+    float distance;
+    bool right;
+    int result;
+  } budgets[] = {
+      {150, true, AutoAim::kMoveRightTrue}, {199, true, AutoAim::kMoveRightTrue},
+      {200, true, AutoAim::kMoveRightTrue}, {201, true, AutoAim::kMoveRightTrue},
+      {201, false, AutoAim::kMoveLeftTrue}, {202, true, AutoAim::kMoveFalse},
+  };
+  for (const Budget& b : budgets) {
+    SCOPED_TRACE(b.distance);
+    EXPECT_EQ(m_aim->moveToFitDistance({1000, 101}, {1000, 101}, b.distance, b.right), b.result);
+  }
+  setUpSolver(map);
+
   // one report of the ground where the solver stands
   m_aim->setPosition({500, 130});
   m_aim->moveToChangleAngle(0, false);

@@ -7,8 +7,10 @@
 #include "Classes/Logic/Message/MoveMessages.h"
 #include "Classes/Logic/Player/NetPlayer.h"
 #include "PlayerTestSupport.h"
+#include "engine/base/WeakHandle.h"
 #include "engine/core/Director.h"
 #include "engine/events/NotificationCenter.h"
+#include "tests/support/LogCapture.h"
 
 using zef::NetPlayer;
 using Msg = zef::logic::message::BaseMessage;
@@ -159,6 +161,18 @@ TEST_F(NetPlayerTest, FallsQueueOrRecord) {
   ASSERT_EQ(m_recorder->getMessage()->m_MessageList.size(), 1u);
   EXPECT_EQ(m_recorder->getMessage()->m_MessageList.front()->m_MessageType, Msg::FALL);
   m_game->timeActionOver();
+
+  // a shooter released before the fall: the fall stands, with a log
+  zef::Player* gone = zef::Player::create();
+  gone->addDamageList(-1, 5, 30, 0, false, 0, 0, 0, 300, 150);
+  shell->setOwner(gone);
+  gone->release();
+  {
+    LogCapture log;
+    m_net->fallDown(240, 101, 0, 2);
+    EXPECT_EQ(m_net->getPoint(), engine::Point(240, 101));
+    EXPECT_TRUE(log.contains("the shooter of shell 0 is gone"));
+  }
   m_net->setCurRunBomb(nullptr);
 }
 
@@ -168,6 +182,21 @@ TEST_F(NetPlayerTest, PropUseIsReported) {
   m_net->NetPlayerUserProps(3, nullptr);
   EXPECT_EQ(evalString("asked"), "5:3");
   EXPECT_EQ(sentTypes(), (std::vector<unsigned int>{Msg::USE_PROPS_STATUS}));
+
+  // the query drops the player's game (the scripts held the only claim on it): the report still
+  // goes through it, and the game goes after it
+  auto* game = new zef::PVPGame();
+  game->setMessageCenter(m_center);
+  game->initGame(nullptr);
+  engine::WeakHandle<zef::AbstractGame> watched(game);
+  m_net->setGame(game);
+  publish("doomedGame", game, "AbstractGame");
+  run("answers['game.effectManager.getMessageFromUI'] = function(v) "
+      "if doomedGame then doomedGame:release() doomedGame = nil end end");
+  m_net->NetPlayerUserProps(3, nullptr);
+  EXPECT_TRUE(watched.expired());
+  EXPECT_EQ(sentTypes(), (std::vector<unsigned int>{Msg::USE_PROPS_STATUS, Msg::USE_PROPS_STATUS}));
+  m_net->setGame(m_game);
 }
 
 TEST_F(NetPlayerTest, GoingWithAFullQueueFreesItAndStopsTheTimer) {

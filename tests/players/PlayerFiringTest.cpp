@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "Classes/App/Platform/CommonHelpers.h"
 #include "Classes/Logic/PhysicsObject/CGuideBomb.h"
 #include "PlayerTestSupport.h"
+#include "engine/base/WeakHandle.h"
 #include "tests/support/LogCapture.h"
 
 using shelltest::Record;
@@ -150,6 +152,52 @@ TEST_F(PlayerFiringTest, VolleyShellsFlyInTheOrderOfTheirTrialFlights) {
   std::sort(shots.begin(), shots.end());
   EXPECT_EQ(shots, (std::vector<std::pair<float, float>>{{9, 145}, {10, 140}, {11, 135}}));
   m_game->timeActionOver();
+}
+
+// From the scripts, createOneBomb(kind, index, force, angle) launches its shell with that force
+// and that angle (the straight kind keeps them to the wall), and CreateTridaicBomb's volley
+// centres on them.
+TEST_F(PlayerFiringTest, ScriptShotsReachTheShellWithTheirForceAndAngle) {
+  m_game->timeActionStart();
+  m_game->getTimeAction()->createMessage();
+  struct Case {
+    float force, angle;
+  } cases[] = {{12, 30}, {30, 12}, {7.5f, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.force);
+    g_notes.clear();
+    char call[96];
+    std::snprintf(call, sizeof(call), "shooter:createOneBomb(0, 0, %g, %g)", c.force, c.angle);
+    run(call);
+    ASSERT_EQ(g_notes.size(), 1u);
+    EXPECT_NEAR(g_notes[0].force, c.force, 1e-3);
+    EXPECT_NEAR(g_notes[0].angle, c.angle, 1e-3);
+  }
+  g_notes.clear();
+  run("shooter:CreateTridaicBomb(0, 0, 10, 45, 0)");
+  ASSERT_EQ(g_notes.size(), 3u);
+  EXPECT_NEAR(g_notes[0].force, 10, 1e-3);
+  EXPECT_NEAR(g_notes[0].angle, 45, 1e-3);
+  m_game->timeActionOver();
+}
+
+// A shot whose effect-status query drops the fighter's map (the scripts held the only claim on
+// it): the shells still fly on it, and it goes when the shot is over.
+TEST_F(PlayerFiringTest, AShotWhoseScriptsDropTheMapFliesOnIt) {
+  zef::logic::Map* map = loadMap(800, 1000, [](int x, int y) { return y <= 100 || x >= 600 || x <= 20; });
+  m_maps.pop_back();  // the scripts' claim
+  engine::WeakHandle<zef::logic::Map> watched(map);
+  Player* p = player("other", 2, 100, 101, map);
+  p->setDirection(true);
+  p->loadBombInfo(600, false);
+  publish("doomedMap", map, "zef::logic::Map");
+  run("answers['game.get.playerEffectStatus'] = function(v) "
+      "v.dic:setObject(engine.String:create('1'), 'getAtkTimes') "
+      "if doomedMap then doomedMap:release() doomedMap = nil end end");
+  p->fire(40, 10, 0, 0);
+  EXPECT_EQ(g_notes.size(), 1u);  // the shell reached the wall of the dropped map
+  EXPECT_TRUE(watched.expired());
+  p->setMap(m_map);
 }
 
 TEST_F(PlayerFiringTest, OnlineVolleyFollowsTheServerSequence) {

@@ -12,6 +12,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
+#include "engine/base/WeakHandle.h"
 #include "tests/support/LogCapture.h"
 
 using zef::Player;
@@ -54,6 +55,9 @@ TEST_F(PlayerTurnsTest, DamageAngerAndDeath) {
       {true, 50, 600, 5, 200, 100, 0, 5, true, 0},
       {false, 0, 0, 7, 200, 100, 0, 7, true, 1},                            // MaxBlood 0: no anger
       {false, 50, 1, 2000000000, INT_MAX, 100, 0, INT_MAX, true, 1},       // held at the range's end
+      {false, 100, 600, 0, 200, INT_MIN, 600, 0, false, 0},                // a heal beyond 32 bits
+      {false, INT_MAX - 5, INT_MAX, 0, 200, -10, INT_MAX, 0, false, 0},
+      {true, 2000000000, 600, 0, 200, -2000000000, 600, 0, false, 0},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.damage);
@@ -225,7 +229,40 @@ TEST_F(PlayerTurnsTest, FallsOutOfTheMapAndLandingsFromTheServer) {
   shell->setId(5);
   q->fallDown(320, 110, 0, 2);
   EXPECT_EQ(q->getPoint(), engine::Point(320, 110));
+
+  // the shooter released while its shell is still this fighter's: the next fall lands where it
+  // falls, with a log
+  Player* gone = Player::create();
+  gone->addDamageList(-1, 4, 30, 0, false, 0, 0, 0, 300, 150);
+  shell->setOwner(gone);
+  shell->setId(0);
+  gone->release();
+  {
+    LogCapture log;
+    q->fallDown(330, 120, 0, 2);
+    EXPECT_EQ(q->getPoint(), engine::Point(330, 120));
+    EXPECT_TRUE(log.contains("the shooter of shell 0 is gone; living 4 lands where it fell"));
+  }
   q->setCurRunBomb(nullptr);
+}
+
+// The state query of a recorded fall may clear the fighter's current shell, its only holder:
+// the fall is still recorded with the shell's number (the shell held until the fall's end).
+TEST_F(PlayerTurnsTest, AFallWhoseScriptsClearTheCurrentShellRecordsItsNumber) {
+  auto* shell = new zef::SimpleBomb();
+  shell->setId(7);
+  m_p->setCurRunBomb(shell);
+  shell->release();  // the fighter's is the only claim
+  run("answers['game.updateLivingDicInfo'] = function(v) P:setCurRunBomb(nil) end");
+  m_game->timeActionStart();
+  m_game->getTimeAction()->createMessage();
+  m_p->fallDown(220, 110, 0, 2);
+  EXPECT_EQ(m_p->getCurRunBomb(), nullptr);
+  zef::logic::message::TimeLineMessage* line = m_game->getTimeAction()->getMessage();
+  ASSERT_EQ(line->m_MessageList.size(), 1u);
+  EXPECT_EQ(line->m_MessageList.front()->m_MessageType, Msg::FALL);
+  EXPECT_EQ(line->m_MessageList.front()->m_BombId, 7);
+  m_game->timeActionOver();
 }
 
 TEST_F(PlayerTurnsTest, ResetAndStateReport) {
@@ -302,6 +339,15 @@ TEST_F(PlayerTurnsTest, AvatarsAreDressedAndHeld) {
   m_p->createLivingAvatar2(false, 2, 0);
   EXPECT_EQ(evalString("shown[1] .. ' ' .. shown[2]"), "Avatar:2 Avatar:2");
   EXPECT_NE(m_p->getAvatarHead(), before);
+
+  // the scripts asked for the setting drop the fighter (theirs was the only claim): the
+  // avatars are still made on it, and it goes after them
+  Player* doomed = Player::create();
+  engine::WeakHandle<Player> watched(doomed);
+  publish("doomed", doomed, "zef::Player");
+  run("function getAccountData(key) if doomed then doomed:release() doomed = nil end return 0 end");
+  doomed->createLivingAvatar(false, items, 1);
+  EXPECT_TRUE(watched.expired());
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // Texture formats, premultiplication, filtering and size limits, drawn through the director on
 // Mesa's rasteriser and read back.
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/render/GLContext.h"
+#include "engine/render/GLStateCache.h"
 #include "engine/scene/Sprite.h"
 #include "tests/render/RenderTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -142,6 +147,91 @@ TEST_F(TextureTest, ContentSizeIsInPointsAndCoordinatesCoverIt) {
   EXPECT_EQ(Texture2D::bitsPerPixelForFormat(PixelFormat::RGB888), 24u);
   EXPECT_EQ(Texture2D::bitsPerPixelForFormat(PixelFormat::A8), 8u);
   texture->release();
+}
+
+// GL_TEXTURE_MAX_LEVEL of OpenGL ES 3, which the ES 2 headers do not name.
+constexpr GLenum kTextureMaxLevel = 0x813D;
+
+// A PVR (version 3) file of one format and its levels, each level's pixels in a row.
+std::string writePvr(const std::string& name, uint32_t channels, uint32_t bits, uint32_t side,
+                     uint32_t levels, const std::vector<unsigned char>& pixels) {
+  const std::string path = testing::TempDir() + name;
+  const uint32_t header[13] = {0x03525650u, 0, channels, bits, 0, 0, side, side, 1, 1, 1, levels, 0};
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return path;
+  std::fwrite(header, 4, 13, file);
+  std::fwrite(pixels.data(), 1, pixels.size(), file);
+  std::fclose(file);
+  return path;
+}
+
+// Every level of a PVR picture is uploaded with rows that fit it, whatever the first level's
+// rows allowed: A8 8 x 8 (rows of 8 bytes, then 4) and RGB888 4 x 4 (12 bytes, then 6 and 3).
+// Each level is drawn at the scale that samples it, one texel a pixel, and every texel probed.
+TEST_F(TextureTest, PvrLevelsUploadWithTheirOwnRowAlignment) {
+  struct Case {
+    const char* name;
+    uint32_t channels, bits, side, levels, bytesPerPixel;
+  } cases[] = {
+      {"a8-levels.pvr", 'a', 8, 8, 2, 1},
+      {"rgb888-levels.pvr", 'r' | 'g' << 8 | 'b' << 16, 0x00080808u, 4, 3, 3},
+  };
+  // A texel's channel value: distinct for every level, row, column and channel.
+  auto value = [](uint32_t level, uint32_t x, uint32_t y, uint32_t channel) {
+    return static_cast<int>(20 + level * 70 + y * 8 + x * 2 + channel * 3) % 250;
+  };
+  whiteBackground();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<unsigned char> pixels;
+    for (uint32_t level = 0, side = c.side; level < c.levels; ++level, side /= 2) {
+      for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x)
+          for (uint32_t ch = 0; ch < c.bytesPerPixel; ++ch)
+            pixels.push_back(static_cast<unsigned char>(value(level, x, y, ch)));
+    }
+    Texture2D* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithPVRFile(writePvr(c.name, c.channels, c.bits, c.side, c.levels, pixels)));
+    EXPECT_TRUE(texture->hasMipmaps());
+    texture->setAliasTexParameters();
+    // A chain that stops above 1 x 1 samples only with its last level named (the context is
+    // OpenGL ES 3 on Mesa; the texture's own code leaves the level range as it is).
+    engine::GLStateCache::bindTexture2D(texture->getName());
+    glTexParameteri(GL_TEXTURE_2D, kTextureMaxLevel, static_cast<GLint>(c.levels - 1));
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    std::vector<Sprite*> sprites;
+    int left = 0;
+    for (uint32_t level = 0, side = c.side; level < c.levels; ++level, side /= 2) {
+      Sprite* sprite = Sprite::createWithTexture(texture);
+      sprite->setAnchorPoint({0, 0});
+      sprite->setPosition(static_cast<float>(left), 0);
+      sprite->setScale(1.0f / static_cast<float>(1u << level));
+      scene->addChild(sprite);
+      sprites.push_back(sprite);
+      left += static_cast<int>(side) + 2;
+    }
+    texture->release();
+    const render_test::Frame frame = draw();
+    left = 0;
+    for (uint32_t level = 0, side = c.side; level < c.levels; ++level, side /= 2) {
+      for (uint32_t y = 0; y < side; ++y) {
+        for (uint32_t x = 0; x < side; ++x) {
+          // The first row of a texture is at the sprite's top.
+          const Rgba got = frame.at(left + static_cast<int>(x), static_cast<int>(side - 1 - y));
+          // A8 is black at the texel's alpha over the white background; the screen's alpha
+          // follows the blend and is not probed.
+          const Rgba want = c.bytesPerPixel == 1
+                                ? Rgba{255 - value(level, x, y, 0), 255 - value(level, x, y, 0),
+                                       255 - value(level, x, y, 0), got.a}
+                                : Rgba{value(level, x, y, 0), value(level, x, y, 1), value(level, x, y, 2), got.a};
+          EXPECT_TRUE(render_test::near(got, want, 2))
+              << "level " << level << " texel " << x << ", " << y << ": " << got << " want " << want;
+        }
+      }
+      left += static_cast<int>(side) + 2;
+    }
+    for (Sprite* sprite : sprites) sprite->removeFromParent();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "SceneRenderSupport.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/base/Array.h"
+#include "engine/base/WeakHandle.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/LogCapture.h"
 
@@ -247,6 +248,58 @@ TEST_F(ParticleEffectTest, ALayersEffectsLeaveTheSceneWithIt) {
   layer->release();
   engine::AutoreleasePool::getInstance()->clear();  // the layer goes
   EXPECT_EQ(parent->getChildrenCount(), 0u);  // no emitter left drawing for a gone effect
+}
+
+// A description (also a downloaded one) that ends inside a UTF-8 sequence, after its effects:
+// the effects before the cut load; an emitter's own file of the same kind does not parse.
+TEST_F(ParticleEffectTest, ATextEndingInsideAUtf8SequenceKeepsWhatCameBefore) {
+  const std::string whole = "<effects><effect id=\"5\"><emitter name=\"spark\"/></effect></effects>";
+  for (const char* cut : {"<a>\xC3", "<a b=\"\xE2\x82", "<\xF0\x9F\x98"}) {
+    SCOPED_TRACE(cut);
+    ParticleEffectCache cache;
+    assets->file(ParticleEffect::kDescriptionFile, whole + cut);
+    EXPECT_EQ(load(5, cache)->getEmitters()->count(), 1u);
+    EXPECT_EQ(cache.size(), 1u);
+    assets->file("particles/cut.xml", whole + cut);
+    LogCapture log;
+    WeaponParticle::setFile("particles/cut.xml");
+    EXPECT_TRUE(log.contains("does not parse"));
+  }
+}
+
+// The script told of each emitter's picture drops the picture from the texture cache and the
+// node the emitters go to from the scene: the effect still loads, its emitters keep their
+// pictures, and nothing touches what the script let go.
+TEST_F(ParticleEffectTest, TheScriptDroppingThePictureAndTheParentWhileItHears) {
+  run(R"(
+    function dropping(name, value)
+      if name == 'game.addBattleResources' then
+        engine.TextureCache:getInstance():removeTextureForKey(value.string)
+        if effectParent then effectParent:removeFromParentAndCleanup(true) effectParent = nil end
+      end
+      return channel(name, value)
+    end)");
+  lua_getglobal(L, "dropping");
+  const int handler = m_lua->registerHandler(-1);
+  lua_pop(L, 1);
+  zef::net::XClient::sharedClient()->registerScriptHandler(handler);
+  m_lua->pushObject(parent, "Node");
+  lua_setglobal(L, "effectParent");
+  engine::AutoreleasePool::getInstance()->clear();  // the scene is the parent's only holder
+  engine::WeakHandle<engine::Node> held(parent);
+  ParticleEffectCache cache;
+  ParticleEffect* effect = load(5, cache);
+  parent = nullptr;
+  EXPECT_EQ(held.get(), nullptr) << "the dropped parent is gone once the load is over";
+  EXPECT_EQ(countEvents("game.addBattleResources"), 4);
+  ASSERT_EQ(effect->getEmitters()->count(), 4u);
+  for (unsigned int i = 0; i < 4; ++i) {
+    WeaponParticle* e = emitter(effect, i);
+    ASSERT_NE(e->getTexture(), nullptr) << i;
+    EXPECT_EQ(e->getTexture()->getPixelsWide(), 8u) << i;
+    EXPECT_EQ(e->getParent(), nullptr) << i;
+  }
+  EXPECT_EQ(engine::TextureCache::getInstance()->textureForKey("particles/spark.png"), nullptr);
 }
 
 TEST_F(ParticleEffectTest, ThePresetAndTheBuiltInPicture) {

@@ -76,3 +76,23 @@ checkEquals(ZipUncompress.delete, nil, "ZipUncompress has no delete")
 local files = tolua.cast(engine.FileUtils:getInstance(), "FileUtilsAndroid")
 checkEquals(tolua.type(files), "FileUtilsAndroid")
 check(files.cleanApplicationData ~= nil and files.getWritablePath ~= nil, "own function and its base's")
+
+-- the crash-report kit: the agent's handler becomes the global message handler, which hands the
+-- error text back; a report is logged with its kind, text and traceback (nil texts empty)
+_G.__G__TRACKBACK__ = nil
+RovanLuaAgent:registerLuaExceptionHandler()
+checkEquals(type(__G__TRACKBACK__), "function")
+testkit.startLogCapture()
+local ok, text = xpcall(function() error("boom", 0) end, __G__TRACKBACK__)
+checkEquals(ok, false)
+checkEquals(text, "boom")
+RovanCrashReport:reportException("LuaError", "bad value", "stack:\n  here")
+RovanCrashReport:reportException(nil, "no kind", nil)
+local logged = testkit.stopLogCapture()
+check(logged[1]:find("[LUA ERROR] boom", 1, true) == 1, "the handler logs: " .. tostring(logged[1]))
+checkEquals(logged[#logged - 1], "[CRASH REPORT] LuaError: bad value\nstack:\n  here")
+checkEquals(logged[#logged], "[CRASH REPORT] : no kind")
+checkError(function() RovanCrashReport:reportException("a", "b", "c", "d") end,
+           "error in function 'reportException'.")
+checkError(function() RovanLuaAgent.registerLuaExceptionHandler() end,
+           "error in function 'registerLuaExceptionHandler'.")

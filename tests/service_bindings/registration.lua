@@ -65,6 +65,8 @@ local expected = {
   {"Kestro.Ext.FontGlow", "Kestro::Ext::FontGlow", "", true, 3, 3, 0},
   {"Kestro.Ext.FontDefinition", "Kestro::Ext::FontDefinition", "", true, 3, 13, 0},
   {"PackageHelper", "PackageHelper", "Ref", false, 9, 0, 0},
+  {"RovanLuaAgent", "RovanLuaAgent", "", false, 1, 0, 0},
+  {"RovanCrashReport", "RovanCrashReport", "", false, 1, 0, 0},
 }
 local byPath = {}
 for i, e in ipairs(expected) do byPath[e[1]] = i end

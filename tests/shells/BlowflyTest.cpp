@@ -146,6 +146,29 @@ TEST_F(BlowflyTest, WithoutFallTheCarrierLandsAtTheStepBound) {
   EXPECT_EQ(m_fighter->getPoint().y, 101.0f);  // fell from 250 onto the ground
 }
 
+// A script-given speed whose step is longer than the map's diagonal (800 x 400): the flight
+// ends at its first step as out of the map, with a log; the carried fighter falls and walks
+// from where it was.
+TEST_F(BlowflyTest, AStepLongerThanTheMapEndsTheFlightAtOnce) {
+  for (Point speed : {Point(0, 1.0e6f), Point(2.0e7f, 0)}) {
+    SCOPED_TRACE(speed.x);
+    m_line = TimeLineMessage::create();
+    m_lines.push_back(m_line);
+    m_fighter->setXY(200, 101);
+    Blowfly* fly = carrier(200, 101, speed.x, speed.y);
+    LogCapture log;
+    fly->startMove(m_fighter, 0, m_line);
+    EXPECT_TRUE(log.contains("Blowfly::moveTo: the step from (200.000000,101.000000)"));
+    EXPECT_TRUE(log.contains("is longer than the map's diagonal"));
+    EXPECT_EQ(fly->m_state, BombObject::Bomb_Outside);
+    const std::vector<Msg*> list = messages();
+    ASSERT_EQ(list.size(), 3u);  // no move: the fall, the walk, the stop
+    EXPECT_EQ(list[0]->m_MessageType, Msg::FALL);
+    EXPECT_EQ(list.back()->m_MessageType, Msg::STOP);
+    EXPECT_EQ(m_fighter->getPoint().y, 101.0f);
+  }
+}
+
 TEST_F(BlowflyTest, RefusalsAndTheShellOperationsThatDoNothing) {
   Blowfly* fly = carrier(200, 150, 0, 0);
   {

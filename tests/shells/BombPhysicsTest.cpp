@@ -356,7 +356,7 @@ TEST_F(CollisionWalk, FreeFlightTerrainEdgeAndCeiling) {
   // above the map is inside
   PlainShell high;
   place(high, 100, 400);
-  high.moveTo(130, 5000, nullptr);
+  high.moveTo(130, 700, nullptr);
   EXPECT_EQ(high.m_state, BombObject::Bomb_Move);
 
   // to the current position: nothing changes
@@ -415,6 +415,36 @@ TEST_F(CollisionWalk, FightersAreHitAliveOnlyAndFirstInArrayOrder) {
   dead->release();
   first->release();
   second->release();
+}
+
+// The map is 300 x 200: its diagonal is 360.56. A longer step (only a script-given speed makes
+// one) ends the walk as outside at once, with a log, also where its end would be inside (above
+// the map); a step of the diagonal's length is walked.
+TEST_F(CollisionWalk, StepsLongerThanTheMapsDiagonalEndAsOutside) {
+  struct Case {
+    Point from, to;
+    BombObject::BombState state;
+  } cases[] = {
+      {{100, 100}, {100, 460}, BombObject::Bomb_Move},        // 360: above the map, inside
+      {{100, 100}, {100, 461}, BombObject::Bomb_Outside},     // 361
+      {{20, 100}, {320, 300}, BombObject::Bomb_Outside},      // 300 x 200 exactly: walked, leaves at the edge
+      {{100, 100}, {100, 1.0e8f}, BombObject::Bomb_Outside},  // 33 million detection points
+      {{100, 60}, {-3.0e8f, 1.0e8f}, BombObject::Bomb_Outside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to.y);
+    PlainShell shell;
+    place(shell, c.from.x, c.from.y);
+    LogCapture log;
+    shell.moveTo(c.to.x, c.to.y, nullptr);
+    EXPECT_EQ(shell.m_state, c.state);
+    EXPECT_EQ(shell.m_isLiving, c.state == BombObject::Bomb_Move);
+    const bool tooLong = std::hypot(c.to.x - c.from.x, c.to.y - c.from.y) > std::hypot(300.0, 200.0);
+    EXPECT_EQ(log.contains("is longer than the map's diagonal, the shell leaves the map"), tooLong);
+    if (tooLong) {
+      EXPECT_EQ(shell.getPoint(), c.from);  // not moved
+    }
+  }
 }
 
 TEST_F(CollisionWalk, PointsOutOfRangeEndTheWalkAsOutside) {

@@ -322,22 +322,46 @@ TEST_F(PropTest, TerrainWalkOfOneStep) {
   EXPECT_EQ(shell->getTrail().back(), Point(310, 101));  // the box's bottom (y - 3) in the ground
 }
 
-// Zero and upward gravity end at the bound as out of the map, the owner left where it was.
+// Zero and upward gravity end as out of the map, the owner left where it was: at the bound, or
+// once the rising speed makes a step longer than the map's diagonal.
 TEST_F(PropTest, FlightsWithoutFallEndAtTheStepBound) {
-  for (float gravity : {0.0f, 9.8f}) {
+  struct Case {
+    float gravity;
+    const char* end;
+  } cases[] = {{0.0f, "CPropsFlyObject: the flight reached the step bound"},
+               {2.0f, "CPropsFlyObject: the flight reached the step bound"},
+               {9.8f, "is longer than the map's diagonal"}};
+  for (const Case& c : cases) {
+    const float gravity = c.gravity;
     SCOPED_TRACE(gravity);
     m_game->m_gravity = gravity;
     m_recorder->createMessage();
     CPropsFlyObject* up = prop(300, 200, gravity == 0.0f ? 0 : 5, 90);
     LogCapture log;
     up->startMoving();
-    EXPECT_TRUE(log.contains("CPropsFlyObject: the flight reached the step bound"));
+    EXPECT_TRUE(log.contains(c.end));
     const std::vector<Record> line = records();
     EXPECT_EQ(countType(line, Msg::BOMB_OUTSIDE), 1);
     EXPECT_LE(countType(line, Msg::BOMB_MOVE), BombObject::kMaxFlightSteps);
     EXPECT_FALSE(up->getIsBomb());
     EXPECT_EQ(m_owner->getPoint(), Point(200, 101));
   }
+}
+
+// A power whose first step is longer than the map's diagonal (800 x 400) ends the flight as out
+// of the map at once, with a log, the owner left where it was.
+TEST_F(PropTest, AStepLongerThanTheMapEndsTheFlightAtOnce) {
+  CPropsFlyObject* up = prop(300, 200, 1.0e5, 90);
+  LogCapture log;
+  up->startMoving();
+  EXPECT_TRUE(log.contains("CPropsFlyObject::moveTo: the step from (300.000000,200.000000)"));
+  EXPECT_TRUE(log.contains("is longer than the map's diagonal"));
+  EXPECT_EQ(up->m_state, BombObject::Bomb_Outside);
+  const std::vector<Record> line = records();
+  EXPECT_EQ(countType(line, Msg::BOMB_OUTSIDE), 1);
+  EXPECT_EQ(countType(line, Msg::BOMB_MOVE), 0);
+  EXPECT_FALSE(up->getIsBomb());
+  EXPECT_EQ(m_owner->getPoint(), Point(200, 101));
 }
 
 // The same flying-prop shot with a fresh owner on a fresh map gives the same timeline.

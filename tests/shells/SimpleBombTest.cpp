@@ -61,6 +61,22 @@ float ballisticY(double y0, int n) {
 
 }  // namespace
 
+// The fighter list query of a script's setBombState may drop the shell (here the only claim on
+// it): the state change ends on the held shell, which goes right after it.
+TEST_F(SimpleBombTest, SetBombStateOutlivesAScriptThatDropsTheShell) {
+  for (int state : {BombObject::Bomb_Outside, BombObject::Bomb_Bomb}) {
+    SCOPED_TRACE(state);
+    g_destroyed = 0;
+    auto* shell = new CountedBomb();
+    setUpShell(shell, m_kind, m_a, m_map, 150, 160, 20, 0);
+    publish("doomed", shell, "zef::SimpleBomb");
+    run("answers['game.getLivingList'] = function(list) doomed:release() end");
+    run("doomed:setBombState(" + std::to_string(state) + ")");
+    EXPECT_EQ(g_destroyed, 1);
+    EXPECT_EQ(evalString("pcall(function() return doomed:getId() end)"), "false");  // emptied
+  }
+}
+
 TEST_F(SimpleBombTest, HitOnAFighterIsHandedToTheScripts) {
   answerFighters("A, B");
   run("answers['SimpleBomb.bomb'] = function(v) bombValue = v['bomb.object']; "

@@ -1,6 +1,7 @@
 -- The registration sequence of the generated open function (tolua_Velmor.cpp), read back as a
--- list of entries: {kind = "class", path, type, base, collector, f, v, c} per class with the
--- number of tolua_function, tolua_variable and tolua_constant calls inside its table,
+-- list of entries: {kind = "class", path, type, base, collector, f, v, c, members} per class with
+-- the number of tolua_function, tolua_variable and tolua_constant calls inside its table and the
+-- Lua names they register, in their order (members),
 -- {kind = "module", path} for each opening of a namespace table, {kind = "constant", path} for
 -- constants outside a class. Used as dofile(path)(source file name [, module name, default
 -- "Velmor"]).
@@ -34,7 +35,7 @@ return function(source, module)
       local name, typeName, base, collector = line:match('tolua_cclass%(tolua_S,"([^"]*)","([^"]*)","([^"]*)",([%w_]+)%)')
       if name then
         pendingClass = {kind = "class", path = path(name), type = typeName, base = base,
-                        collector = collector ~= "NULL", f = 0, v = 0, c = 0}
+                        collector = collector ~= "NULL", f = 0, v = 0, c = 0, members = {}}
         entries[#entries + 1] = pendingClass
       end
       local module = line:match('tolua_module%(tolua_S,"([^"]*)",')
@@ -55,15 +56,19 @@ return function(source, module)
         stack[#stack] = nil
       end
       local owner = classAt[#stack]
+      local member = line:match('^%s*tolua_[fvc][a-z]+%(tolua_S,"([^"]*)"')
       if line:match("^%s*tolua_function%(") then
         assert(owner, "a function outside a class: " .. line)
         owner.f = owner.f + 1
+        owner.members[#owner.members + 1] = member
       elseif line:match("^%s*tolua_variable%(") then
         assert(owner, "a variable outside a class: " .. line)
         owner.v = owner.v + 1
+        owner.members[#owner.members + 1] = member
       elseif line:match("^%s*tolua_constant%(") then
         if owner then
           owner.c = owner.c + 1
+          owner.members[#owner.members + 1] = member
         else
           entries[#entries + 1] = {kind = "constant", path = path(line:match('tolua_constant%(tolua_S,"([^"]*)"'))}
         end

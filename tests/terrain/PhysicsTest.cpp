@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "Classes/Logic/Physics.h"
 
 using zef::Physics;
@@ -45,6 +48,31 @@ TEST(Physics, RectanglesClampBodyAndDamageButNotBomb) {
   expectRect(p.m_rectBomb, 0, -7, 1, 1);
   p.setRect(low);
   expectRect(p.m_rect, 1, 0, 2, 3);
+
+  // the numeric forms cut x and y as script numbers reach integers: truncated, the low 32 bits
+  // kept, NaN and infinities 0 (body and damage y below 0 still become 0)
+  struct Case {
+    float number;
+    int whole;
+  } cases[] = {
+      {7.9f, 7},
+      {-2.9f, -2},
+      {3.0e9f, -1294967296},
+      {-2.5e9f, 1794967296},
+      {2147483648.0f, -2147483647 - 1},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
+      {std::numeric_limits<float>::infinity(), 0},
+      {-std::numeric_limits<float>::infinity(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    p.setRect(c.number, c.number, 5, 6);
+    expectRect(p.m_rect, c.whole, std::max(c.whole, 0), 5, 6);
+    p.setDamageRect(c.number, c.number, 7, 8);
+    expectRect(p.m_damageRect, c.whole, std::max(c.whole, 0), 7, 8);
+    p.setRectBomb(c.number, c.number, 9, 10);
+    expectRect(p.m_rectBomb, c.whole, c.whole, 9, 10);
+  }
 }
 
 TEST(Physics, PositionIsSeparateFromTheNode) {

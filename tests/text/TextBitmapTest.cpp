@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -465,5 +466,25 @@ TEST_F(TextBitmap, HugeBoxFails) {
   LogCapture log;
   EXPECT_FALSE(r.into(image));
   EXPECT_TRUE(log.contains("refused"));
+  EXPECT_TRUE(Request().into(image));
+}
+
+// A long text in a narrow box is refused as soon as its picture is known to be too tall: the
+// layout stops within a line of the limit instead of laying out every line it may hold first.
+TEST_F(TextBitmap, TallTextIsRefusedOnceItsHeightIsKnown) {
+  Request r;
+  r.text = std::string(20000, 'x');
+  r.width = 1;
+  ImageExt image;
+  LogCapture log;
+  EXPECT_FALSE(r.into(image));
+  long height = -1;
+  const std::regex refusal("x (at least )?([0-9]+) pixels refused");
+  for (const std::string& line : log.lines()) {
+    std::smatch m;
+    if (std::regex_search(line, m, refusal)) height = std::stol(m[2]);
+  }
+  EXPECT_GT(height, 65535) << "no refusal with a height";
+  EXPECT_LT(height, 65535 + 100) << "the layout went on past the largest side";
   EXPECT_TRUE(Request().into(image));
 }

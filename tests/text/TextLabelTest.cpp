@@ -3,6 +3,7 @@
 // one rendering per effective change, and the label's tint on the screen.
 #include <gtest/gtest.h>
 
+#include "Classes/Ext/UserSetting.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/RenderView.h"
@@ -58,6 +59,49 @@ struct TextLabelTest : ::testing::Test {
   }
   Counting counting;
 };
+
+// Keeps the requests' font sizes and fonts; draws one white pixel.
+struct Recording : engine::TextRenderer {
+  std::vector<int> sizes;
+  std::vector<std::string> fonts;
+  bool render(const TextRequest& request, Image::Pixels& out) override {
+    sizes.push_back(request.fontSize);
+    fonts.push_back(request.font);
+    out.width = out.height = 1;
+    out.data.assign(4, 255);
+    return true;
+  }
+};
+
+// The first label of a fresh process, made before anything asks for the shared font
+// overrides: its request has them applied all the same (a size of 0 becomes 1). The label is
+// made in a process of its own, where nothing ran before it.
+TEST(TextLabelOverrides, ReachTheFirstLabelOfTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Recording recording;
+        engine::TextRenderer::install(&recording);
+        TextLabel* label = TextLabel::create("first", "DejaVu Sans", 0);
+        std::exit(label && recording.sizes.size() == 1 ? 10 + recording.sizes[0] : 99);
+      },
+      testing::ExitedWithCode(11), "");
+  // And later labels follow a change of the overrides.
+  Recording recording;
+  engine::TextRenderer* before = engine::TextRenderer::get();
+  engine::TextRenderer::install(&recording);
+  Kestro::Ext::UserSetting* settings = Kestro::Ext::UserSetting::sharedUserSetting();
+  settings->setDefaultFontSize(30);
+  settings->setDefaultFont("DejaVu Serif");
+  TextLabel* label = TextLabel::create("later", "DejaVu Sans", 12);
+  settings->setDefaultFontSize(-1);
+  settings->setDefaultFont("");
+  engine::TextRenderer::install(before);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(recording.sizes, std::vector<int>{30});
+  EXPECT_EQ(recording.fonts, std::vector<std::string>{"DejaVu Serif"});
+  engine::AutoreleasePool::getInstance()->clear();
+}
 
 // The first and last columns and rows with ink (alpha above 0): {left, right, top, bottom}.
 std::array<int, 4> ink(const Image::Pixels& p) {

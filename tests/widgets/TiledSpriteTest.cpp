@@ -2,7 +2,9 @@
 // independent rule (which piece covers which pixel), cache keys, removal, re-tiling, and a
 // captured frame of a re-tiled sprite.
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "Classes/EngineExt/tiled/BitmapCopy.h"
@@ -72,6 +74,24 @@ void writeAtlas() {
          << "      <key>offset</key><string>{0,0}</string>\n      <key>rotated</key><false/>\n"
          << "      <key>sourceSize</key><string>{" << p.w << "," << p.h << "}</string>\n"
          << "    </dict>\n";
+  }
+  // Frames like "public/a" but for one piece whose rectangle no atlas holds.
+  const struct {
+    const char* frame;
+    int piece;
+    const char* rect;
+  } wild[] = {{"public/huge", 5, "{{1e30,0},{10,10}}"}, {"public/inf", 9, "{{0,0},{inf,10}}"},
+              {"public/nan", 2, "{{0,nan},{10,10}}"},   {"public/out", 3, "{{295,0},{10,10}}"},
+              {"public/neg", 1, "{{-5,0},{10,10}}"},    {"public/tall", 7, "{{0,0},{10,3e9}}"}};
+  for (const auto& w : wild) {
+    for (int k = 1; k <= 9; ++k) {
+      const std::string rect =
+          k == w.piece ? w.rect : "{{" + std::to_string((k - 1) * 12) + ",0},{10,10}}";
+      list << "    <key>" << w.frame << k << ".png</key>\n    <dict>\n      <key>frame</key><string>"
+           << rect << "</string>\n      <key>offset</key><string>{0,0}</string>\n"
+           << "      <key>rotated</key><false/>\n      <key>sourceSize</key><string>{10,10}</string>\n"
+           << "    </dict>\n";
+    }
   }
   list << "  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>textureFileName</key>"
           "<string>tiledPic.png</string>\n  </dict>\n</dict>\n</plist>\n";
@@ -156,6 +176,27 @@ TEST_F(TiledSpriteTest, ZeroAndMissingPieces) {
   EXPECT_EQ(manager->textureCount(), 0u);
 }
 
+// Piece rectangles that are not finite, negative or outside the atlas are refused with a log,
+// as the sprite-frame cache refuses them: no texture, no tiling.
+TEST_F(TiledSpriteTest, PieceRectanglesOutsideTheAtlasAreRefused) {
+  for (const char* frame : {"public/huge", "public/inf", "public/nan", "public/out", "public/neg", "public/tall"}) {
+    SCOPED_TRACE(frame);
+    std::vector<std::string> lines;
+    int listener = engine::addLogListener([&](const std::string& line) { lines.push_back(line); });
+    std::vector<unsigned char> pixels;
+    EXPECT_FALSE(manager->composePixels(frame, 50, 50, pixels));
+    EXPECT_EQ(manager->getTexture(frame, 50, 50), nullptr);
+    GuiTiledSprite* sprite = GuiTiledSprite::create(frame, 60, 60);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getChildByTag(GuiTiledSprite::kBatchTag), nullptr);
+    engine::removeLogListener(listener);
+    bool logged = false;
+    for (const std::string& line : lines) logged |= line.find("refused (its frame") != std::string::npos;
+    EXPECT_TRUE(logged);
+  }
+  EXPECT_EQ(manager->textureCount(), 0u);
+}
+
 TEST_F(TiledSpriteTest, BitmapCopyIsCutToBothPictures) {
   std::vector<unsigned char> source(4 * 4 * 4, 7), target(3 * 3 * 4, 0);
   // A rectangle running past the source and placed past the target's corner.
@@ -234,6 +275,46 @@ TEST_F(TiledSpriteTest, SizesAnchorsAndRepeatedSizes) {
   GuiTiledSprite* button = GuiTiledSprite::create("public/button", 120, 48);
   EXPECT_EQ(button->getContentSize(), Size(120, 48));
   EXPECT_EQ(button->getChildByTag(GuiTiledSprite::kBatchTag), nullptr);
+}
+
+// A size beyond the largest composition is bounded to it with a log, whether it comes with the
+// sprite or later: re-tiled, the pieces cover 4096 points, not the size asked for.
+TEST_F(TiledSpriteTest, HugeSizesAreBoundedToTheLargestSide) {
+  const int side = TiledSpriteDataManager::kMaxSide;
+  struct Case {
+    const char* frame;
+    float width, height;
+    Size bounded;
+  } cases[] = {
+      {"public/a", 1e6f, 20, Size(static_cast<float>(side), 20)},
+      {"public/big", 40, 3e5f, Size(40, static_cast<float>(side))},
+      {"public/a", std::numeric_limits<float>::infinity(), 30, Size(static_cast<float>(side), 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    for (bool later : {false, true}) {
+      std::vector<std::string> lines;
+      int listener = engine::addLogListener([&](const std::string& line) { lines.push_back(line); });
+      GuiTiledSprite* sprite = later ? GuiTiledSprite::create(c.frame, 50, 50) : GuiTiledSprite::create(c.frame, c.width, c.height);
+      ASSERT_NE(sprite, nullptr);
+      if (later) sprite->setPrefferedSize(Size(c.width, c.height));
+      engine::removeLogListener(listener);
+      EXPECT_EQ(sprite->getTiledSpriteSize(), c.bounded);
+      bool logged = false;
+      for (const std::string& line : lines) logged |= line.find("bounded to 4096") != std::string::npos;
+      EXPECT_TRUE(logged);
+      auto* batch = dynamic_cast<engine::SpriteBatchNode*>(sprite->getChildByTag(GuiTiledSprite::kBatchTag));
+      ASSERT_NE(batch, nullptr);
+      // The far corner stands at the bounded size.
+      float right = 0, top = 0;
+      for (engine::Node* piece : batch->getChildren()) {
+        right = std::max(right, piece->getPositionX() + piece->getContentSize().width);
+        top = std::max(top, piece->getPositionY() + piece->getContentSize().height);
+      }
+      EXPECT_EQ(right, c.bounded.width);
+      EXPECT_EQ(top, c.bounded.height);
+    }
+  }
 }
 
 // A re-tiled sprite drawn on Mesa shows each piece's colour in its place.

@@ -17,6 +17,7 @@
 #include "Classes/EngineExt/gui/ScrollView.h"
 #include "Classes/EngineExt/sprite/GraySprite.h"
 #include "Classes/EngineExt/tiled/GuiTiledSprite.h"
+#include "Classes/EngineExt/tiled/TiledSpriteDataManager.h"
 #include "Classes/Ext/LabelTTFExt.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/NineSliceSprite.h"
@@ -331,6 +332,33 @@ TEST_F(GuiWidgetsTest, PageViewThatCannotScrollIgnoresDragsButStillPresses) {
   EXPECT_FLOAT_EQ(pages->getPagesOffset(), -30);
   EXPECT_EQ(events->heard, std::vector<int>({0, 2}));
   events->release();
+}
+
+// A scale9 image view or button of a layout document asking for a huge size gets a tiled
+// picture bounded to the largest composition, not one sprite per piece of that size.
+TEST_F(GuiWidgetsTest, HugeScale9SizesOfALayoutDocumentAreBounded) {
+  writeAntialiasing("0");
+  auto document = layouttest::parse(R"(
+    <gui version="1">
+      <Layout width="480" height="320">
+        <ImageView tag="1" fileName="btn01.png" useMergedTexture="true" scale9Enable="true"
+                   scale9Width="1e9" scale9Height="40"/>
+        <Button tag="2" normal="btn1.png" pressed="btn1.png" resourceType="1" width="50"
+                height="3e8" scale9Enable="true"/>
+      </Layout>
+    </gui>)");
+  gui::Widget* root = gui::GUIReader::widgetFromDocument(document->RootElement());
+  ASSERT_NE(root, nullptr);
+  const float side = static_cast<float>(TiledSpriteDataManager::kMaxSide);
+  auto* view = dynamic_cast<gui::ImageView*>(root->getChildByTag(1));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(dynamic_cast<GuiTiledSprite*>(view->getVirtualRenderer())->getTiledSpriteSize(),
+            engine::Size(side, 40));
+  auto* button = dynamic_cast<gui::Button*>(root->getChildByTag(2));
+  ASSERT_NE(button, nullptr);
+  auto* normal = dynamic_cast<GuiTiledSprite*>(button->getNormalRenderer());
+  ASSERT_NE(normal, nullptr);
+  EXPECT_EQ(normal->getTiledSpriteSize(), engine::Size(50, side));
 }
 
 TEST_F(GuiWidgetsTest, ReadersOfBothVersionsBuildTheChangedWidgets) {

@@ -144,9 +144,8 @@ bool uiResUtils::loadConfig(const char* path) {
   const bool read = data != nullptr;
   TiXmlDocument document;
   if (read) {
-    const std::string text = engine::xmlParserText(data, size);
+    engine::parseXmlText(document, data, size);
     delete[] data;
-    document.Parse(text.c_str());
   }
   TiXmlElement* root = document.RootElement();
   if (!read || document.Error() || root == nullptr) {

@@ -14,11 +14,11 @@
 
 using zef::AIBrain;
 
-// The power search for a fixed angle, always searching (never the straight line); the power
-// after the search is the result.
-inline float aimFindFitPowerWithAngle(zef::logic::ai::AutoAim* aim, float angle, float power,
-                                      std::vector<engine::Point>* path, engine::Point from, engine::Point to,
-                                      float bodyAngle, bool isRight) {
+// The power search for a fixed angle, always searching (never the straight line); the glue
+// hands the script the power after the search (unchanged without a hit) and the path is filled
+// in place.
+inline void aimFindFitPowerWithAngle(zef::logic::ai::AutoAim* aim, float angle, float& power,
+                                     std::vector<engine::Point>* path, engine::Point from, engine::Point to,
+                                     float bodyAngle, bool isRight) {
   aim->findFitPowerWithAngle(angle, power, *path, from, to, bodyAngle, isRight, false);
-  return power;
 }

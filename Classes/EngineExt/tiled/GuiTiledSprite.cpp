@@ -5,6 +5,7 @@
 
 #include "Classes/EngineExt/tiled/TextureInfo.h"
 #include "Classes/EngineExt/tiled/TiledSpriteDataManager.h"
+#include "engine/log/Log.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/SpriteBatchNode.h"
 
@@ -73,8 +74,16 @@ Size GuiTiledSprite::getTiledSpriteSize() const {
 }
 
 void GuiTiledSprite::setPrefferedSize(const Size& size) {
-  const double w = std::isnan(size.width) ? 0 : std::max(-1e9, std::min(1e9, double(size.width)));
-  const double h = std::isnan(size.height) ? 0 : std::max(-1e9, std::min(1e9, double(size.height)));
+  // No texture of the tiled data is larger than its largest side: a larger picture would only
+  // be more pieces, one sprite each.
+  const double limit = TiledSpriteDataManager::kMaxSide;
+  if (size.width > limit || size.height > limit) {
+    engine::log("GuiTiledSprite: a size of %g x %g for \"%s\" is bounded to %d on a side",
+                static_cast<double>(size.width), static_cast<double>(size.height),
+                m_frameName.c_str(), TiledSpriteDataManager::kMaxSide);
+  }
+  const double w = std::isnan(size.width) ? 0 : std::max(-limit, std::min(limit, double(size.width)));
+  const double h = std::isnan(size.height) ? 0 : std::max(-limit, std::min(limit, double(size.height)));
   m_targetWidth = static_cast<int>(w);
   m_targetHeight = static_cast<int>(h);
   TiledSpriteDataManager::shareTiledSpriteDataManager();

@@ -1,5 +1,6 @@
 #include "Classes/EngineExt/tiled/TiledSpriteDataManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -98,7 +99,22 @@ bool TiledSpriteDataManager::pieceRect(const std::string& name, int piece, float
       m_frames->objectForKey(name + std::to_string(piece) + ".png"));
   if (!entry) return false;
   const engine::String* frame = entry->valueForKey("frame");
-  return frame && parseRect(frame->getCString(), out);
+  if (!frame || !parseRect(frame->getCString(), out)) return false;
+  // As the sprite-frame cache takes them: finite, not negative and inside the atlas picture.
+  const double atlasW = m_atlas ? m_atlas->getWidth() : 0, atlasH = m_atlas ? m_atlas->getHeight() : 0;
+  for (int i = 0; i < 4; ++i) {
+    if (!std::isfinite(out[i]) || out[i] < 0) {
+      engine::log("TiledSpriteDataManager: piece \"%s%d.png\" refused (its frame is not finite or negative)",
+                  name.c_str(), piece);
+      return false;
+    }
+  }
+  if (double(out[0]) + out[2] > atlasW || double(out[1]) + out[3] > atlasH) {
+    engine::log("TiledSpriteDataManager: piece \"%s%d.png\" refused (its frame lies outside the atlas)",
+                name.c_str(), piece);
+    return false;
+  }
+  return true;
 }
 
 std::string TiledSpriteDataManager::textureKey(const std::string& name, int width, int height) {

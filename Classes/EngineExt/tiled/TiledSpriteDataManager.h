@@ -47,7 +47,8 @@ class TiledSpriteDataManager : public engine::Ref {
  private:
   TiledSpriteDataManager() = default;
   bool init();
-  // The atlas rectangle of a piece; false when the atlas lacks it or it is not readable.
+  // The atlas rectangle of a piece; false when the atlas lacks it, it is not readable, or it is
+  // not finite, negative or outside the atlas picture (logged).
   bool pieceRect(const std::string& name, int piece, float out[4]) const;
 
   engine::Dictionary* m_imageCache = nullptr;

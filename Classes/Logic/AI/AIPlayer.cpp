@@ -119,7 +119,7 @@ void AIPlayer::fallDown(int newX, int newY, float angle, int count) {
     engine::log("AIPlayer::fallDown: living %d has no game; the fall is not recorded", getId());
     return;
   }
-  FlightHold hold{this, m_game};
+  FlightHold hold = holdForScripts();
   logic::TimeActionMessage* recorder = m_game->getTimeAction();
   if (m_game->getStartTimeAction() && recorder != nullptr) {
     recorder->fallDown(this, count, getCurRunBomb());
@@ -166,7 +166,7 @@ void AIPlayer::fire(float angle, float force, int skill, int bombId) {
     return;
   }
   // the scripts are called throughout: the player and its game stay alive until the end
-  FlightHold hold{this, m_game};
+  FlightHold hold = holdForScripts();
   AbstractGame* game = m_game;
   logic::TimeActionMessage* recorder = game->getTimeAction();
 

@@ -42,7 +42,8 @@ void AIPlayer::thinking(Living* target) {
     return;
   }
   // the scripts are called throughout: the player, its game and the target stay alive
-  FlightHold hold{this, m_game, target};
+  FlightHold hold = holdForScripts();
+  hold.add(target);
   AbstractGame* game = m_game;
   logic::TimeActionMessage* recorder = game->getTimeAction();
 
@@ -159,6 +160,8 @@ bool AIPlayer::searchPath(int& angle, float& power, engine::Point position, engi
 
 void AIPlayer::faceTheEnemy() {
   if (m_aiClac == nullptr) return;
+  // the turns' walk reports (a fall's state query) call the scripts
+  FlightHold hold = holdForScripts();
   const float enemyX = m_targetPosition.x;
   if ((enemyX > m_ownPosition.x && !getDirection()) || m_turnCount == 0) {
     m_turnCount += 1;

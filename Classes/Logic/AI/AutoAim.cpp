@@ -10,6 +10,7 @@
 #include "Classes/Logic/Map/GameTileMap.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "Classes/Logic/PhysicsObject/CPropsFlyObject.h"
+#include "Classes/Logic/PhysicsObject/FlightHold.h"
 #include "Classes/Logic/PhysicsObject/SimpleBomb.h"
 #include "Classes/Logic/Player/Player.h"
 #include "Classes/Logic/Rectangle.h"
@@ -149,6 +150,7 @@ int AutoAim::clacRoute(float power, float angle, engine::Point from, engine::Poi
 
 int AutoAim::moveTo(engine::Point from, engine::Point to, engine::Point target, bool pathMode) {
   if (static_cast<int>(to.x - from.x) == 0 && static_cast<int>(to.y - from.y) == 0) return 2;
+  if (BombObject::isStepBeyondTheMap(m_map, from, to, "AutoAim::moveTo")) return 1;
   std::vector<engine::Point> points;
   BombObject::getNeedDetectionPos(points, from, to, BombObject::kDetectionStep);
   const Rectangle targetBox = boxAround(target, kTargetBox);
@@ -300,7 +302,10 @@ int AutoAim::moveToFitDistance(engine::Point from, engine::Point target, float w
         break;
       }
     }
-    if (endedByDistance && distance(m_position, target) >= wanted && budget <= kWalkBudget - 1 &&
+    // the first walk is judged by where it ended, however it stopped (its last step may reach
+    // the distance as the budget runs out); the second only when it ended by the distance
+    const bool judged = attempt == 0 || endedByDistance;
+    if (judged && distance(m_position, target) >= wanted && budget <= kWalkBudget - 1 &&
         !m_map->isPlayerOutMap(m_position)) {
       return direction == -1 ? kMoveLeftTrue : kMoveRightTrue;
     }
@@ -326,6 +331,8 @@ void AutoAim::clacOneFly(Player* flier, int& angle, float& power, engine::Point 
     engine::log("AutoAim::clacOneFly: a flier, a map and a game with its recorder are needed; nothing planned");
     return;
   }
+  // the trial flights call the scripts, which may drop the flier, the game or the map
+  FlightHold hold{flier, m_game, m_map};
   m_map->setMoveEvent(this);
   m_facing = facingRight;
   m_bodyAngle = bodyAngle;

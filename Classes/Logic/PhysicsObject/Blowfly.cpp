@@ -79,9 +79,14 @@ void Blowfly::moveTo(double targetX, double targetY) {
     m_isLiving = false;
     return;
   }
+  const engine::Point target(static_cast<float>(targetX), static_cast<float>(targetY));
+  if (isStepBeyondTheMap(m_map, getPoint(), target, "Blowfly::moveTo")) {
+    m_state = Bomb_Outside;
+    m_isLiving = false;
+    return;
+  }
   std::vector<engine::Point> points;
-  getNeedDetectionPos(points, getPoint(), engine::Point(static_cast<float>(targetX), static_cast<float>(targetY)),
-                      kDetectionStep);
+  getNeedDetectionPos(points, getPoint(), target, kDetectionStep);
   for (const engine::Point& p : points) {
     const int px = static_cast<int>(p.x);
     const int py = static_cast<int>(p.y);

@@ -9,6 +9,7 @@
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "Classes/Logic/Map/GameTileMap.h"
+#include "Classes/Logic/PhysicsObject/FlightHold.h"
 #include "Classes/net/XClient.h"
 #include "engine/base/Array.h"
 #include "engine/log/Log.h"
@@ -199,6 +200,19 @@ bool BombObject::isUsablePoint(double px, double py) {
          std::fabs(py) < kCoordinateLimit;
 }
 
+bool BombObject::isStepBeyondTheMap(const logic::Map* map, engine::Point from, engine::Point to, const char* who) {
+  if (map == nullptr) return false;
+  const Rectangle bounds = map->getBound();
+  const double width = bounds.width;
+  const double height = bounds.height;
+  const double dx = static_cast<double>(to.x) - from.x;
+  const double dy = static_cast<double>(to.y) - from.y;
+  if (dx * dx + dy * dy <= width * width + height * height) return false;
+  engine::log("%s: the step from (%f,%f) to (%f,%f) is longer than the map's diagonal, the shell leaves the map",
+              who, from.x, from.y, to.x, to.y);
+  return true;
+}
+
 void BombObject::collectFighters(engine::Array* fighters, std::vector<Living*>& out) {
   out.clear();
   if (fighters == nullptr) return;
@@ -245,9 +259,14 @@ void BombObject::moveTo(double targetX, double targetY, engine::Array* fighters)
     m_isLiving = false;
     return;
   }
+  const engine::Point target(static_cast<float>(targetX), static_cast<float>(targetY));
+  if (isStepBeyondTheMap(m_map, getPoint(), target, "BombObject::moveTo")) {
+    m_state = Bomb_Outside;
+    m_isLiving = false;
+    return;
+  }
   std::vector<Living*> living;
   collectFighters(fighters, living);
-  const engine::Point target(static_cast<float>(targetX), static_cast<float>(targetY));
   bool stopped = false;
   forEachDetectionPoint(getPoint(), target, kDetectionStep, [&](const engine::Point& p) {
     const int px = static_cast<int>(p.x);
@@ -276,6 +295,8 @@ void BombObject::moveTo(double targetX, double targetY, engine::Array* fighters)
 }
 
 void BombObject::setBombState(BombState state) {
+  // the scripts asked for the fighters may drop the shell, its game or its map
+  FlightHold hold{this, m_game, m_map};
   engine::Array* fighters = new engine::Array();
   net::XClient::sharedClient()->executeScriptHandler("game.getLivingList", fighters, "Array");
   switch (state) {
@@ -323,9 +344,19 @@ bool BombObject::readyToFly(const char* who) const {
   return false;
 }
 
+Living* BombObject::getOwner() const { return m_owner.get(); }
+
+void BombObject::setOwner(Living* owner) { m_owner.reset(owner); }
+
+int BombObject::ownerTeam() const {
+  Living* const owner = getOwner();
+  return owner != nullptr ? owner->getTeamNumber() : 0;
+}
+
 int BombObject::serverStepCount() const {
-  if (!AppHelper::sharedAppHelper()->m_isOnlineGame || m_owner == nullptr) return 0;
-  const Living::DamageList& list = m_owner->getDamageList();
+  Living* const owner = getOwner();
+  if (!AppHelper::sharedAppHelper()->m_isOnlineGame || owner == nullptr) return 0;
+  const Living::DamageList& list = owner->getDamageList();
   if (m_id < 0 || static_cast<size_t>(m_id) >= list.size()) return 0;
   const Living::DamageGroup& group = list[static_cast<size_t>(m_id)];
   if (group.empty()) return 0;

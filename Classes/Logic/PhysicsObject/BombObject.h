@@ -6,6 +6,7 @@
 #include "Classes/Logic/Physics.h"
 #include "Classes/Logic/Rectangle.h"
 #include "engine/base/Point.h"
+#include "engine/base/WeakHandle.h"
 
 namespace engine {
 class Array;
@@ -50,7 +51,8 @@ tagMatrix33 matMul(const tagMatrix33& a, const tagMatrix33& b);
 // subclasses run the flight loops; a flight runs at once on the main thread, one recorder frame
 // per step. Map space: x to the right, y upward; angles in degrees, 0 right, 90 up.
 //
-// A shell owns none of the objects it points to (owner, game, map, team manager, kind).
+// A shell owns none of the objects it points to (owner, game, map, team manager, kind); it
+// knows its owner through a weak handle.
 class BombObject : public Physics {
  public:
   // Any 32-bit value is a valid state to hold (scripts write the field); only these three act.
@@ -100,8 +102,12 @@ class BombObject : public Physics {
 
   int getId() const { return m_id; }
   void setId(int id) { m_id = id; }
-  Living* getOwner() const { return m_owner; }
-  void setOwner(Living* owner) { m_owner = owner; }
+  // The shooter while it lives; null once it has been destroyed (the shell outlives it as a
+  // fighter's current shell).
+  Living* getOwner() const;
+  void setOwner(Living* owner);
+  // Whether the shell had a shooter that has been destroyed since.
+  bool ownerGone() const { return m_owner.stored() != nullptr && m_owner.expired(); }
   AbstractGame* getGame() const { return m_game; }
   void setGame(AbstractGame* game) { m_game = game; }
   logic::Map* getMap() const { return m_map; }
@@ -146,6 +152,10 @@ class BombObject : public Physics {
   // True for a point that flights can use: finite and well inside the 32-bit range (the hit
   // boxes moved to it stay in range).
   static bool isUsablePoint(double px, double py);
+  // True, with a log naming who, for a step longer than the map's diagonal: no flight over the
+  // map makes one (only a script-given speed or power does), and its detection points would
+  // be counted in the hundreds of millions. Such a step ends the flight as out of the map.
+  static bool isStepBeyondTheMap(const logic::Map* map, engine::Point from, engine::Point to, const char* who);
 
 
  protected:
@@ -168,8 +178,11 @@ class BombObject : public Physics {
   // Ends a flight as out of the map (m_state, m_isLiving, outSide), with the reason logged.
   void endOutside(const char* who, const char* reason);
 
+  // The shooter's team number, 0 without a living shooter.
+  int ownerTeam() const;
+
   int m_id = 0;
-  Living* m_owner = nullptr;  // not owned
+  engine::WeakHandle<Living> m_owner;  // not owned
   double m_mass = 10.0;
   double m_gravityFactor = 70.0;
   double m_windFactor = 240.0;

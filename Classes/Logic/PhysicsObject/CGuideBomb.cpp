@@ -20,7 +20,7 @@ void CGuideBomb::addTarget(Living* target) {
 
 void CGuideBomb::startMoving() {
   if (!readyToFly("CGuideBomb")) return;
-  FlightHold hold{this, m_owner, m_game, m_map};
+  FlightHold hold{this, getOwner(), m_game, m_map};
   // the targets of this flight, held for its length
   const std::vector<Living*> targets = m_targets;
   for (Living* target : targets) hold.add(target);

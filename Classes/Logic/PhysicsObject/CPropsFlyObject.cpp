@@ -17,7 +17,7 @@ CPropsFlyObject::~CPropsFlyObject() = default;
 
 void CPropsFlyObject::startMoving() {
   if (!readyToFly("CPropsFlyObject")) return;
-  FlightHold hold{this, m_owner, m_game, m_map};
+  FlightHold hold{this, getOwner(), m_game, m_map};
   m_trail.clear();
   m_isBomb = false;
   m_carries = false;
@@ -86,9 +86,13 @@ void CPropsFlyObject::moveTo(int targetX, int targetY) {
     engine::log("CPropsFlyObject::moveTo: no map or no usable position");
     return;
   }
+  const engine::Point target(static_cast<float>(targetX), static_cast<float>(targetY));
+  if (isStepBeyondTheMap(m_map, getPoint(), target, "CPropsFlyObject::moveTo")) {
+    m_state = Bomb_Outside;
+    return;
+  }
   std::vector<engine::Point> points;
-  getNeedDetectionPos(points, getPoint(), engine::Point(static_cast<float>(targetX), static_cast<float>(targetY)),
-                      kDetectionStep);
+  getNeedDetectionPos(points, getPoint(), target, kDetectionStep);
   for (const engine::Point& p : points) {
     const int px = static_cast<int>(p.x);
     const int py = static_cast<int>(p.y);
@@ -140,13 +144,13 @@ void CPropsFlyObject::bomb(engine::Array* fighters) {
     }
   }
   timeline->updateFrame();
-  m_map->setMoveEvent(m_owner);
-  if (m_owner == nullptr) {
+  Living* const owner = getOwner();
+  m_map->setMoveEvent(owner);
+  if (owner == nullptr) {
     engine::log("CPropsFlyObject::bomb: the shell has no owner, nobody is carried");
     return;
   }
-  FlightHold hold{this, m_owner};
-  Living* owner = m_owner;
+  FlightHold hold{this, owner};
   owner->setXY(x, y);
   timeline->livingMove(owner);
   owner->setCurRunBomb(this);

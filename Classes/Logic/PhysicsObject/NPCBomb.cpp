@@ -91,7 +91,7 @@ void NPCBomb::explodeAt(engine::Array* livings) {
 
 void NPCBomb::startMoving() {
   if (!readyToFly("NPCBomb")) return;
-  FlightHold hold{this, m_owner, m_game, m_map};
+  FlightHold hold{this, getOwner(), m_game, m_map};
   TimeActionMessage* timeline = recorder();
   engine::log("bombResourceId = %d,(x=%f,y=%f),fireStart=(%f,%f),air_resistance = %f,gravity = %f,"
               "√à¬£√©√Ç√§√µ=%f,wind_factor = %f,air_factor = %f,gravity_factor = %f",
@@ -119,7 +119,7 @@ void NPCBomb::startMoving() {
     auto* livings = new engine::Array();
     engine::LuaValueDict query;
     query["list"] = engine::LuaValue::objectValue(livings, "Array");
-    query["myTeam"] = engine::LuaValue::intValue(m_owner != nullptr ? m_owner->getTeamNumber() : 0);
+    query["myTeam"] = engine::LuaValue::intValue(ownerTeam());
     net::XClient::sharedClient()->executeScriptHandler("game.getOtherLivingList", engine::LuaValue::dictValue(query));
     query.clear();
     moveTo(next.x, next.y, livings);
@@ -141,10 +141,11 @@ void NPCBomb::startMoving() {
 }
 
 void NPCBomb::bomb(engine::Array* livings) {
-  FlightHold hold{this, m_owner, m_game};
+  Living* const shooter = getOwner();
+  FlightHold hold{this, shooter, m_game};
   engine::log("BOMB-----------------------");
   if (TimeActionMessage* timeline = recorder()) timeline->npcBombBomb(this);
-  if (m_owner == nullptr) {
+  if (shooter == nullptr) {
     engine::log("NPCBomb::bomb: the shell has no shooter; no damage");
     return;
   }
@@ -157,7 +158,7 @@ void NPCBomb::bomb(engine::Array* livings) {
     const double radius = m_bombInfo != nullptr ? m_bombInfo->getHurtRadius() : 0.0;
     for (unsigned int i = 0; i < m_collisionArr->count(); ++i) {
       auto* fighter = dynamic_cast<Living*>(m_collisionArr->objectAtIndex(i));
-      if (fighter == nullptr || fighter->getTeamNumber() == m_owner->getTeamNumber()) continue;
+      if (fighter == nullptr || fighter->getTeamNumber() == shooter->getTeamNumber()) continue;
       const double h = std::trunc(static_cast<double>(fighter->x) - x);
       const double v = std::trunc(static_cast<double>(fighter->y) - y);
       const double d = std::sqrt(h * h + v * v);
@@ -170,7 +171,7 @@ void NPCBomb::bomb(engine::Array* livings) {
     return;
   }
   // online: the shooter's damage group for this shell (copied: the scripts may change the list)
-  const Living::DamageList& list = m_owner->getDamageList();
+  const Living::DamageList& list = shooter->getDamageList();
   if (m_id < 0 || static_cast<size_t>(m_id) >= list.size()) return;
   const Living::DamageGroup group = list[static_cast<size_t>(m_id)];
   for (const Living::DamageRecord& record : group) {
@@ -203,13 +204,13 @@ void NPCBomb::setEffectStatus(Living* target) {
 }
 
 void NPCBomb::makeDamage(Living* target) {
-  if (target == nullptr || m_owner == nullptr || recorder() == nullptr) {
+  Living* const shooter = getOwner();
+  if (target == nullptr || shooter == nullptr || recorder() == nullptr) {
     engine::log("NPCBomb::makeDamage: the shell has no %s; no damage",
-                target == nullptr ? "target" : m_owner == nullptr ? "shooter" : "game recorder");
+                target == nullptr ? "target" : shooter == nullptr ? "shooter" : "game recorder");
     return;
   }
-  FlightHold hold{this, m_owner, target, m_game};
-  Living* shooter = m_owner;
+  FlightHold hold{this, shooter, target, m_game};
   setEffectStatus(target);
   const int base = shooter->hurt(target, 1);
   int damage = wholeDamage(static_cast<double>(base) * m_damageRate);
@@ -222,13 +223,13 @@ void NPCBomb::makeDamage(Living* target) {
 }
 
 void NPCBomb::makeNetDamage(Living* target) {
-  if (target == nullptr || m_owner == nullptr || recorder() == nullptr) {
+  Living* const shooter = getOwner();
+  if (target == nullptr || shooter == nullptr || recorder() == nullptr) {
     engine::log("NPCBomb::makeNetDamage: the shell has no %s; no damage",
-                target == nullptr ? "target" : m_owner == nullptr ? "shooter" : "game recorder");
+                target == nullptr ? "target" : shooter == nullptr ? "shooter" : "game recorder");
     return;
   }
-  FlightHold hold{this, m_owner, target, m_game};
-  Living* shooter = m_owner;
+  FlightHold hold{this, shooter, target, m_game};
   setEffectStatus(target);
   const int damage = target->getNetHurt();
   recorder()->makeDamage(target, damage, target->getNetCrit() != 0, nullptr);

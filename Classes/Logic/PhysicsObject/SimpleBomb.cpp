@@ -27,7 +27,7 @@ engine::Array* SimpleBomb::askFighters(bool otherListInTeamBattles) {
   if (otherListInTeamBattles && !app->m_isOnlineGame && app->m_gameType == 21) {
     engine::LuaValueDict query;
     query["list"] = engine::LuaValue::objectValue(fighters, "Array");
-    query["myTeam"] = engine::LuaValue::intValue(m_owner != nullptr ? m_owner->getTeamNumber() : 0);
+    query["myTeam"] = engine::LuaValue::intValue(ownerTeam());
     channel->executeScriptHandler("game.getOtherLivingList", engine::LuaValue::dictValue(query));
   } else {
     channel->executeScriptHandler("game.getLivingList", fighters, "Array");
@@ -45,7 +45,7 @@ void SimpleBomb::serverEnd() {
 
 void SimpleBomb::startMoving() {
   if (!readyToFly("SimpleBomb")) return;
-  FlightHold hold{this, m_owner, m_game, m_map};
+  FlightHold hold{this, getOwner(), m_game, m_map};
   logic::TimeActionMessage* timeline = recorder();
   const int serverSteps = serverStepCount();
   int counter = 1;

@@ -119,7 +119,7 @@ void NetPlayer::livingMove(int newX, int newY, float angle, int moveStep) {
 }
 
 void NetPlayer::fallDown(int newX, int newY, float angle, int fallCount) {
-  FlightHold hold{this, m_game};
+  FlightHold hold = holdForScripts();
   if (m_aiClac != nullptr) m_aiClac->setPosition(engine::Point(static_cast<float>(newX), static_cast<float>(newY)));
   setXY(static_cast<float>(newX), static_cast<float>(newY));
   m_angle = angle;
@@ -146,7 +146,7 @@ void NetPlayer::fallDown(int newX, int newY, float angle, int fallCount) {
 
 void NetPlayer::NetPlayerUserProps(int propsId, engine::Array* unused) {
   (void)unused;
-  FlightHold hold{this};
+  FlightHold hold = holdForScripts();
   engine::LuaValueDict query;
   query["livingId"] = engine::LuaValue::intValue(getId());
   query["propsId"] = engine::LuaValue::intValue(propsId);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/Logic/Living.h"
+#include "Classes/Logic/PhysicsObject/FlightHold.h"
 #include "Classes/Logic/Player/Prop.h"
 #include "engine/base/Point.h"
 
@@ -156,10 +157,13 @@ class Player : public Living {
   void fireShells(float angle, float force, engine::Dictionary* status);
   // Where the server says this fighter comes to rest after the shell being applied to it: the
   // first record for it in the shell's group of the owner's damage list (the aim solver
-  // follows); no record leaves the position.
+  // follows); no record, or a shooter that is gone (logged), leaves the position.
   void landAtServerPoint();
   // Makes the game's current action this fighter's.
   logic::IAction* takeGameAction();
+  // Holds the fighter, its game, its map and its current shell: taken by an operation that calls
+  // the scripts (which may release any of them) and goes on using them afterwards.
+  FlightHold holdForScripts();
 
   int m_isLocked = 0;
   bool m_isGuide = false;

@@ -137,7 +137,7 @@ void Player::fire(float angle, float force, int skill, int extra) {
     engine::log("Player::fire: living %d has no game with a timeline recorder; no shot", getId());
     return;
   }
-  FlightHold hold{this, m_game};
+  FlightHold hold = holdForScripts();
   AbstractGame* game = m_game;
   logic::TimeActionMessage* recorder = game->getTimeAction();
   beginShot(angle, nullptr);
@@ -159,7 +159,7 @@ void Player::fire2(float angle, float force, std::vector<engine::Point>* points,
     engine::log("Player::fire2: living %d has no game with a timeline recorder; no shot", getId());
     return;
   }
-  FlightHold hold{this, m_game};
+  FlightHold hold = holdForScripts();
   beginShot(angle, points);
   engine::Dictionary* status = queryEffectStatus();
   setDelay(getDelay() + getFixedDelay() + 200.0);
@@ -198,7 +198,7 @@ void Player::fireShells(float angle, float force, engine::Dictionary* status) {
 
 void Player::createOneBomb(int bombId, int index, float force, float angle, FireType fireType) {
   if (!m_isLiving) return;
-  FlightHold hold{this};
+  FlightHold hold = holdForScripts();
   BombObject* shell = nullptr;
   engine::Array* targets = nullptr;
   if (bombId == 3 || fireType == Fire_Bomb_Fly) {

@@ -56,7 +56,9 @@ bool Player::takeDamage(int damage) {
     setAnger(static_cast<int>(std::min(2147483647.0, std::max(-2147483648.0, total))));
   };
   if (getCurrentBlood() > damage) {
-    setCurrentBlood(std::min(getMaxBlood(), getCurrentBlood() - damage));
+    // a negative damage heals: the sum is taken in 64 bits, then capped at the maximum
+    const long long left = static_cast<long long>(getCurrentBlood()) - damage;
+    setCurrentBlood(static_cast<int>(std::min<long long>(getMaxBlood(), left)));
     if (!online) angerRule();
     return false;
   }
@@ -103,6 +105,8 @@ void Player::followGround(float a) {
   }
 }
 
+FlightHold Player::holdForScripts() { return FlightHold{this, m_game, m_map, getCurRunBomb()}; }
+
 logic::IAction* Player::takeGameAction() {
   if (m_game == nullptr) {
     engine::log("Player: living %d has no game; nothing is reported", getId());
@@ -115,7 +119,7 @@ logic::IAction* Player::takeGameAction() {
 void Player::move(int newX, int newY, float angle, int moveStep) {
   engine::log("moveStep = %d......", moveStep);
   if (getEnergy() <= 0) return;
-  FlightHold hold{this};
+  FlightHold hold = holdForScripts();
   setEnergy(std::max(0, getEnergy() - moveStep));
   if (!getIsMoveNeedAp()) setEnergy(getMaxEnergy());
   checkThePropsStatus();
@@ -136,7 +140,7 @@ void Player::move(int newX, int newY, float angle, int moveStep) {
 }
 
 void Player::fallDown(int newX, int newY, float angle, int fallCount) {
-  FlightHold hold{this, m_game};
+  FlightHold hold = holdForScripts();
   if (getEnergy() > 0) setEnergy(getEnergy() - 1);
   if (!getIsMoveNeedAp()) setEnergy(getMaxEnergy());
   checkThePropsStatus();
@@ -160,8 +164,16 @@ void Player::fallDown(int newX, int newY, float angle, int fallCount) {
 
 void Player::landAtServerPoint() {
   BombObject* shell = getCurRunBomb();
-  if (shell == nullptr || shell->getOwner() == nullptr) return;
-  const DamageList& list = shell->getOwner()->getDamageList();
+  if (shell == nullptr) return;
+  Living* const shooter = shell->getOwner();
+  if (shooter == nullptr) {
+    if (shell->ownerGone()) {
+      engine::log("Player::landAtServerPoint: the shooter of shell %d is gone; living %d lands where it fell",
+                  shell->getId(), getId());
+    }
+    return;
+  }
+  const DamageList& list = shooter->getDamageList();
   const int group = shell->getId();
   if (group < 0 || static_cast<size_t>(group) >= list.size()) return;
   for (const DamageRecord& record : list[static_cast<size_t>(group)]) {
@@ -250,6 +262,7 @@ void dress(Avatar* avatar, engine::Array* items) {
 
 void Player::createLivingAvatar(bool flip, engine::Array* items, int hideFlags) {
   (void)flip;
+  FlightHold hold{this, items};  // the setting is read by calling the scripts
   if (getKind() != AI_Player && !onlineGame()) {
     hideFlags = AppHelper::sharedAppHelper()->getIntLocalDataFromLua("pub_info.hide_config");
   }

@@ -33,6 +33,16 @@ const float kPlayDelay = 0.06f;
 const float kFormDelay = 2.0f;
 const float kPartScale = 0.55f;
 
+// Holds the avatar for a scope: the goods query of a head item is a script call, and the
+// script may drop the avatar's last holder.
+struct AvatarHold {
+  explicit AvatarHold(engine::Ref* avatar) : avatar(avatar) { avatar->retain(); }
+  ~AvatarHold() { avatar->release(); }
+  AvatarHold(const AvatarHold&) = delete;
+  AvatarHold& operator=(const AvatarHold&) = delete;
+  engine::Ref* avatar;
+};
+
 // A sprite of the picture, or an empty sprite (logged by the cache) when it cannot be loaded.
 engine::Sprite* pictureSprite(const std::string& file) {
   engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(file);
@@ -271,6 +281,7 @@ std::string Avatar::getPath(int type, int sex, const char* picPath) {
     return std::string();
   }
   if (type == HEAD) {
+    const AvatarHold hold(this);  // the query is a script call
     const std::string sql = "SELECT * FROM GoodsData WHERE pic_path = " + sqlString(picPath);
     if (SQLiteRow* row = UtilityDB::sharedUtilityDB()->FetchOne(sql.c_str())) {
       auto it = row->find("property1");
@@ -316,6 +327,7 @@ std::string Avatar::getEquipmentName(AvatarType type, const char* name, bool isB
 
 void Avatar::takeOn(int type, int sex, const char* picPath) {
   if (!hasParts("takeOn")) return;
+  const AvatarHold hold(this);  // getPath asks the scripts
   if (type == HEAD) m_isHeadOn = true;
   const std::string path = getPath(type, sex, picPath);
   if (path.empty()) return;  // refused (logged)

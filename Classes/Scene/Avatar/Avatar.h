@@ -19,7 +19,8 @@ class TextLabel;
 // can drop them from the texture cache. Main thread only.
 class Avatar : public engine::Sprite {
  public:
-  enum AvatarType {
+  // Both take any int: scripts hand any number, which reaches these as its low 32 bits.
+  enum AvatarType : int {
     HALO = 2,
     LEVEL = 3,
     NAME_AND_TITLE = 4,
@@ -34,7 +35,7 @@ class Avatar : public engine::Sprite {
     SET = 29,
     WING = 30,
   };
-  enum AvatarStatus {
+  enum AvatarStatus : int {
     STATUS_SHOW = 0,
     STATUS_LOADING = 1,
     STATUS_ATTACK = 2,

@@ -12,6 +12,7 @@
 #include "Classes/Scene/SceneEvents.h"
 #include "engine/base/Array.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/XmlText.h"
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -70,6 +71,22 @@ bool ParticleEffect::Init(engine::Node* parent, int effectId, ParticleEffectCach
   return LoadEffect(parent, effectId, cache);
 }
 
+namespace {
+// Holds a node for a scope: the script told of each emitter's picture may drop the node the
+// emitters go to.
+struct NodeHold {
+  explicit NodeHold(engine::Node* node) : node(node) {
+    if (node != nullptr) node->retain();
+  }
+  ~NodeHold() {
+    if (node != nullptr) node->release();
+  }
+  NodeHold(const NodeHold&) = delete;
+  NodeHold& operator=(const NodeHold&) = delete;
+  engine::Node* node;
+};
+}  // namespace
+
 ParticleTimeLine ParticleEffect::getTimeLine(const char* text) {
   ParticleTimeLine line;
   if (text == nullptr) return line;
@@ -87,6 +104,7 @@ ParticleTimeLine ParticleEffect::getTimeLine(const char* text) {
 }
 
 bool ParticleEffect::LoadEffect(engine::Node* parent, int effectId, ParticleEffectCache& cache) {
+  const NodeHold hold(parent);
   if (m_emitters == nullptr) {
     m_emitters = engine::Array::createWithCapacity(10);
     m_emitters->retain();
@@ -104,7 +122,7 @@ bool ParticleEffect::LoadEffect(engine::Node* parent, int effectId, ParticleEffe
     unsigned char* data = files->getFileData(full, "rb", &size);
     auto doc = std::make_unique<TiXmlDocument>();
     if (data != nullptr) {
-      doc->Parse(reinterpret_cast<const char*>(data), nullptr, TIXML_DEFAULT_ENCODING);
+      engine::parseXmlText(*doc, data, size);
       delete[] data;
     }
     TiXmlElement* root = doc->RootElement();
@@ -180,11 +198,12 @@ void ParticleEffect::addEmitters(TiXmlElement* element) {
     engine::log("ParticleEffect: picture \"%s\" does not decode, emitter skipped", path.c_str());
     return;
   }
+  // The script told of the picture may drop it from the cache: the emitter holds it first.
+  emitter->setTexture(texture);
   scene::reportBattleResource(path);
 
   const float width = static_cast<float>(texture->getPixelsWide());
   emitter->setEmitterMode(engine::QuadParticleSystem::EmitterMode::Gravity);
-  emitter->setTexture(texture);
   emitter->setDuration(engine::QuadParticleSystem::kDurationInfinity);
   emitter->setGravity(engine::Point{0, static_cast<float>(-30 * weightOrient)});
   emitter->setAngle(0);

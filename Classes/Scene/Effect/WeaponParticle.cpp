@@ -4,6 +4,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/XmlText.h"
 #include "engine/image/Image.h"
 #include "engine/log/Log.h"
 #include "engine/render/TextureCache.h"
@@ -94,7 +95,12 @@ bool WeaponParticle::initWithTotalParticles(unsigned int total) {
 void WeaponParticle::setFile(const std::string& path) {
   const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(path);
   auto* doc = new TiXmlDocument(full.c_str());
-  if (!doc->LoadFile()) engine::log("WeaponParticle::setFile: \"%s\" does not parse", full.c_str());
+  unsigned long size = 0;
+  unsigned char* data = engine::FileUtils::getInstance()->getFileData(full, "rb", &size);
+  if (data == nullptr || !engine::parseXmlText(*doc, data, size)) {
+    engine::log("WeaponParticle::setFile: \"%s\" does not parse", full.c_str());
+  }
+  delete[] data;
   delete xmlDoc;
   xmlDoc = doc;
 }

@@ -1,6 +1,7 @@
 #include "Classes/UE/Widget/LabelBMFontMultiline.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/Director.h"
 #include "engine/label/BMFontConfiguration.h"
@@ -179,17 +180,18 @@ engine::Sprite* LabelBMFontMultiline::glyphWithTag(int tag) const {
 void LabelBMFontMultiline::createFontChars() {
   if (m_string.empty() || !m_configuration) return;
   const float f = engine::Director::getInstance()->getContentScaleFactor();
-  const int H = m_configuration->getCommonHeight();
+  // Metrics are bounded when the font is read; sums over a long text are kept in 64 bits.
+  const long long H = m_configuration->getCommonHeight();
   const size_t n = m_string.size();
-  int lines = 1;
+  long long lines = 1;
   for (size_t i = 0; i + 1 < n; ++i) {
     if (m_string[i] == kLineFeed) ++lines;
   }
-  const int totalHeight = H * lines;
-  int nextX = 0;
-  int nextY = H * (lines - 1);
+  const long long totalHeight = H * lines;
+  long long nextX = 0;
+  long long nextY = H * (lines - 1);
   uint32_t previous = 0xFFFF;
-  int longestLine = 0;
+  long long longestLine = 0;
   const engine::BMFontDef* last = nullptr;
   for (size_t i = 0; i < n; ++i) {
     const char16_t c = m_string[i];
@@ -225,8 +227,8 @@ void LabelBMFontMultiline::createFontChars() {
     }
     glyph->setTextureRect(rect, false, rect.size);
     glyph->setPosition(
-        (nextX + def->xOffset + def->rect.size.width * 0.5f + kerning) / f,
-        (nextY + H - def->yOffset - def->rect.size.height * 0.5f) / f);
+        (static_cast<float>(nextX + def->xOffset + kerning) + def->rect.size.width * 0.5f) / f,
+        (static_cast<float>(nextY + H - def->yOffset) - def->rect.size.height * 0.5f) / f);
     nextX += def->xAdvance + kerning;
     previous = c;
     longestLine = std::max(longestLine, nextX);
@@ -234,7 +236,7 @@ void LabelBMFontMultiline::createFontChars() {
   }
   float width = static_cast<float>(longestLine);
   if (last && last->rect.size.width > last->xAdvance) width += last->rect.size.width - last->xAdvance;
-  setContentSize(engine::Size(width / f, totalHeight / f));
+  setContentSize(engine::Size(width / f, static_cast<float>(totalHeight) / f));
 }
 
 void LabelBMFontMultiline::updateLabel() {
@@ -244,52 +246,59 @@ void LabelBMFontMultiline::updateLabel() {
 }
 
 void LabelBMFontMultiline::wrap() {
+  // After the reset the glyph tagged i shows the character at index i of the initial text; a
+  // character without a glyph (missing from the font, or a line feed) has no visible child at
+  // its index, shows nothing and takes no other character's glyph.
   const std::u16string& S = m_initialString;
   std::u16string R, P;
-  size_t i = 0;
-  int skip = 0;
   float lineStart = -1, wordStart = -1;
   bool lineOpen = false, wordOpen = false;
-  int maxTag = -1;
-  for (engine::Node* child : getChildren()) maxTag = std::max(maxTag, child->getTag());
-  int j = 0;
+  // The first glyph after a line break opens neither word nor line: the next one does.
+  bool afterLineFeed = false;
   size_t steps = 0;
-  while (j < static_cast<int>(getChildrenCount())) {
+  size_t i = 0;
+  while (i < S.size()) {
     if (++steps > kMaxWrapSteps) {
       engine::log("LabelBMFontMultiline: wrapping stopped after %zu steps", kMaxWrapSteps);
       break;
     }
-    // The next glyph at or after the current tag; none left ends the wrapping.
-    int t = 0;
-    engine::Sprite* glyph = nullptr;
-    while (j + skip + t <= maxTag && !(glyph = glyphWithTag(j + skip + t))) ++t;
-    if (!glyph) break;
-    skip += t;
-    if (!glyph->isVisible()) {
-      ++j;
-      continue;
-    }
-    if (i >= S.size()) break;
-    char16_t c = S[i];
-    if (!wordOpen) {
-      wordStart = getLetterPosXLeft(glyph);
-      wordOpen = true;
-    }
-    if (!lineOpen) {
-      lineStart = wordStart;
-      lineOpen = true;
-    }
+    const char16_t c = S[i];
     if (c == kLineFeed) {
+      // A run of line feeds leaves one line break; at the end of the text it leaves none.
+      while (i < S.size() && S[i] == kLineFeed) ++i;
+      if (i >= S.size()) break;
       trimTrailingWhitespace(P);
       P.push_back(kLineFeed);
       R += P;
       P.clear();
       wordOpen = lineOpen = false;
       wordStart = lineStart = -1;
-      i += static_cast<size_t>(t);
-      if (i >= S.size()) break;
-      c = S[i];
+      afterLineFeed = true;
+      continue;
     }
+    engine::Sprite* glyph =
+        i <= static_cast<size_t>(INT_MAX) ? glyphWithTag(static_cast<int>(i)) : nullptr;
+    if (!glyph || !glyph->isVisible()) {
+      // No glyph: kept in the text, with no room and no effect on the line.
+      P.push_back(c);
+      if (isWhitespace(c)) {
+        R += P;
+        P.clear();
+        wordOpen = false;
+        wordStart = -1;
+      }
+      ++i;
+      continue;
+    }
+    if (!afterLineFeed && !wordOpen) {
+      wordStart = getLetterPosXLeft(glyph);
+      wordOpen = true;
+    }
+    if (!afterLineFeed && !lineOpen) {
+      lineStart = wordStart;
+      lineOpen = true;
+    }
+    afterLineFeed = false;
     if (isWhitespace(c)) {
       P.push_back(c);
       R += P;
@@ -297,7 +306,6 @@ void LabelBMFontMultiline::wrap() {
       wordOpen = false;
       wordStart = -1;
       ++i;
-      ++j;
       continue;
     }
     if (getLetterPosXRight(glyph) - lineStart > m_width) {
@@ -312,7 +320,6 @@ void LabelBMFontMultiline::wrap() {
         lineOpen = false;
         lineStart = -1;
         ++i;
-        ++j;
         continue;
       }
       if (!(P.empty() && (R.empty() || R.back() == kLineFeed))) {
@@ -328,7 +335,6 @@ void LabelBMFontMultiline::wrap() {
     }
     P.push_back(c);
     ++i;
-    ++j;
   }
   R += P;
   setString(R, false);
@@ -446,7 +452,7 @@ float LabelBMFontMultiline::getLetterPosXRight(engine::Sprite* glyph) const {
 
 int LabelBMFontMultiline::substrlenInPixels(const char* text) const {
   if (!text || !m_configuration) return 0;
-  int total = 0;
+  long long total = 0;
   uint32_t previous = 0xFFFF;
   for (const char* p = text; *p && *p != '\n'; ++p) {
     const uint32_t b = static_cast<unsigned char>(*p);
@@ -458,5 +464,5 @@ int LabelBMFontMultiline::substrlenInPixels(const char* text) const {
     total += kerningAmountForFirst(previous, b) + def->xAdvance;
     previous = b;
   }
-  return total;
+  return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, total)));
 }

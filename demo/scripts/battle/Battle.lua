@@ -135,18 +135,24 @@ function Battle:walked(f, fromX, fromY, toX, toY)
   end
 end
 
--- A player's shell explodes: dig its crater, hurt every living fighter within its reach.
+-- A player's shell explodes: record the explosion in the turn's line (the layer shows it from
+-- there), dig its crater, hurt every living fighter within its reach.
 function Battle:explode(shell)
   local x, y = shell:getX(), shell:getY()
   local info = shell:getBombInfo()
+  self.rec:bombBomb(shell)
   local dug = self.map:dig(x, y, info:getCraterTile(), nil)
   local owner = shell:getOwner()
   local shooter = owner and self.byId[owner:getId()]
   if not shooter then error("a shell without a shooter of this battle exploded") end
   self:note("explosion", {"x", round(x), "y", round(y), "kind", info:getBombResourceId(), "shooter", shooter.id,
                           "dug", dug, "empty", self.map:isEmpty(x, y)})
-  local turn = self.turn or {landings = {}, hits = {}}  -- shots fired outside a turn are not logged
+  local turn = self.turn or {landings = {}, hits = {}, blasts = {}}  -- shots fired outside a turn are not logged
   turn.landings[#turn.landings + 1] = string.format("(%d, %d)", x, y)
+  -- what the stage draws when the layer shows this explosion (Stage.exploded)
+  local blast = {x = round(x), y = round(y), explode = info:getExplodeID(), hits = {},
+                 crater = info:getCraterTile() and info:getCraterID() or nil}
+  turn.blasts[#turn.blasts + 1] = blast
   local radius = info:getHurtRadius()
   local hit = {}
   for _, f in ipairs(self.fighters) do
@@ -167,6 +173,7 @@ function Battle:explode(shell)
       self.rec:attackNpc(f.id, shooter.id, d, false, shell)
     end
     local e = self:note("hit", {"target", f.id, "damage", d})
+    blast.hits[#blast.hits + 1] = {id = f.id, damage = d, player = Fighters.isPlayer(f), x = t:getX(), y = t:getY()}
     t:takeDamage(d)
     f.knownBlood = t:getCurrentBlood()
     if e then set(e, "blood", f.knownBlood) end
@@ -220,7 +227,9 @@ function Battle:playTurn(number)
   if not target then return false end
   local wind = math.random(-20, 20) / 10
   local turn = {number = number, fighter = f, wind = wind, events = {}, deaths = {}, walks = {}, walkOrder = {},
-                hits = {}, landings = {}, counts = {}, countOrder = {}}
+                hits = {}, landings = {}, counts = {}, countOrder = {}, x = round(f.object:getX()),
+                y = round(f.object:getY()), views = {}, flight = {}, blasts = {}, blastsShown = 0,
+                firstFrame = engine.Director:getInstance():getTotalFrames() + 1}
   self.turn = turn
   self.turnOver = false
   self.replaying = false
@@ -308,28 +317,37 @@ function Battle:logTurn(turn, target)
   for _, name in ipairs(turn.deaths) do Output.line("  %s dies", name) end
 end
 
--- The side still standing, or after the last turn the side with more blood left (0 or 1).
+-- The side still standing, or after the last turn the side with the larger share of its blood
+-- left (its living fighters' blood over the whole side's maximum, the dead counted); equal shares
+-- (no turn played, or blood lost alike) are a draw: nil.
 function Battle:winner()
   local standing = {[0] = 0, [1] = 0}
   local blood = {[0] = 0, [1] = 0}
-  for _, f in ipairs(self:living()) do
-    standing[f.team] = standing[f.team] + 1
-    blood[f.team] = blood[f.team] + f.object:getCurrentBlood() / f.object:getMaxBlood()
+  local most = {[0] = 0, [1] = 0}
+  for _, f in ipairs(self.fighters) do
+    most[f.team] = most[f.team] + f.object:getMaxBlood()
+    if not f.dead then
+      standing[f.team] = standing[f.team] + 1
+      blood[f.team] = blood[f.team] + f.object:getCurrentBlood()
+    end
   end
-  if standing[1] == 0 then return 0, "last side standing" end
-  if standing[0] == 0 then return 1, "last side standing" end
-  if blood[1] > blood[0] then return 1, "more blood left" end
-  return 0, "more blood left"
+  if standing[1] == 0 and standing[0] > 0 then return 0, "last side standing" end
+  if standing[0] == 0 and standing[1] > 0 then return 1, "last side standing" end
+  -- the shares compared exactly: blood[0] / most[0] against blood[1] / most[1]
+  local left, right = blood[0] * most[1], blood[1] * most[0]
+  if right > left then return 1, "more blood left" end
+  if left > right then return 0, "more blood left" end
+  return nil, "equal shares of blood left"
 end
 
 -- The game-over record and the end of the last turn.
 function Battle:finish(winner)
   self.turn = {number = #self.turns + 1, events = {}, deaths = {}, walks = {}, walkOrder = {}, hits = {},
-               landings = {}, counts = {}, countOrder = {}}
+               landings = {}, counts = {}, countOrder = {}, views = {}, flight = {}, blasts = {}, blastsShown = 0}
   if self.kind == "pvp" then
     local over = PVPGameOverMessage:create()
     over.m_MessageType = BaseMessage.GAME_OVER
-    over.m_isWin = winner == 0
+    over.m_isWin = winner == 0  -- a draw is no win for the players
     self.game:getAction():gameOverMsg(over)
   else
     self.rec:copyOver(winner == 0)
@@ -352,13 +370,25 @@ function Battle:document(winner, reason)
   for _, t in ipairs(self.turns) do
     local counts = {}
     for _, name in ipairs(t.countOrder) do counts[#counts + 1] = name; counts[#counts + 1] = t.counts[name] end
-    turns[#turns + 1] = object({"turn", t.number, "fighter", t.fighter.id, "wind", t.wind,
+    local blasts = {}
+    for _, e in ipairs(t.blasts) do
+      local numbers = {}
+      for _, h in ipairs(e.hits) do
+        if h.shown then numbers[#numbers + 1] = object({"target", h.id, "value", h.damage, "frame", h.shown[1],
+                                                        "x", h.shown[2], "y", h.shown[3]}) end
+      end
+      blasts[#blasts + 1] = object({"x", e.x, "y", e.y, "crater", e.crater or null, "shown", e.shown or null,
+                                    "numbers", numbers})
+    end
+    turns[#turns + 1] = object({"turn", t.number, "fighter", t.fighter.id, "x", t.x, "y", t.y, "wind", t.wind,
                                 "angle", t.angle or null, "power", t.power and round(t.power) or null,
-                                "chosen", t.chosen, "frames", t.frames or 0, "events", t.events,
+                                "chosen", t.chosen, "frames", t.frames or 0, "firstFrame", t.firstFrame,
+                                "views", t.views, "flight", t.flight, "blasts", blasts, "events", t.events,
                                 "reports", object(counts)})
   end
   return object({"battle", self.number, "kind", self.kind, "seed", demo_seed or null, "fighters", fighters,
-                 "turns", turns, "ending", self.ending or {}, "winner", winner, "reason", reason})
+                 "turns", turns, "ending", self.ending or {}, "winner", winner == nil and null or winner,
+                 "draw", winner == nil, "reason", reason})
 end
 
 -- Everything the battle holds goes: the layer (with what it kept), the fighters, game, terrain
@@ -375,7 +405,8 @@ function Battle:close()
   self.game, self.map, self.center, self.rec = nil, nil, nil, nil
 end
 
--- Plays a whole battle; returns the winning side, the JSON file's path and the turns played.
+-- Plays a whole battle; returns the winning side (nil for a draw), the JSON file's path and the
+-- turns played.
 function Battle.play(number, kind, turns)
   Output.line("== battle %d: %s ==", number, kind == "pvp" and "player against player" or "players against monsters")
   local b = Battle.new(number, kind)
@@ -388,10 +419,14 @@ function Battle.play(number, kind, turns)
   end
   local winner, reason = b:winner()
   b:finish(winner)
-  local names = {}
-  for _, f in ipairs(b:living(winner)) do names[#names + 1] = f.name end
-  Output.line("winner: %s (team %d, %s) after %d turns: %s", sideName(winner), winner, reason, #b.turns,
-              table.concat(names, ", "))
+  if winner == nil then
+    Output.line("draw: %s after %d turns", reason, #b.turns)
+  else
+    local names = {}
+    for _, f in ipairs(b:living(winner)) do names[#names + 1] = f.name end
+    Output.line("winner: %s (team %d, %s) after %d turns: %s", sideName(winner), winner, reason, #b.turns,
+                table.concat(names, ", "))
+  end
   local path = Output.writeBattle(number, kind, b:document(winner, reason))
   local played = #b.turns
   b:close()

@@ -7,6 +7,8 @@
 -- The handler runs inside native calls, which only log a script error; so an error here is kept
 -- and raised again by Channel.check once the native call has returned (the start script then
 -- fails as a whole).
+local Stage = require("battle.Stage")
+
 local Channel = {}
 
 local battle = nil   -- the battle being played (Battle.lua)
@@ -80,16 +82,40 @@ answers["SimpleBomb.bomb"] = function(v)
   battle:explode(v["bomb.object"])
 end
 
+-- The layer's camera requests: the stage looks at the point.
+answers["game.battle.moveCameraToPos"] = function(v)
+  Stage.look(battle, v.x, v.y)
+end
+
+-- A player's shell explodes on the layer: the stage draws the explosion the logic recorded.
+answers["game.bombBomb"] = function(v)
+  Stage.exploded(battle)
+end
+
 answers["game.message.fromlogic"] = function(m)
   battle:delivered(m)
 end
 
 -- Every message the layer acts out; a shell made waits for the shooter's attack animation,
--- which the stage ends at the next frame.
+-- which the stage ends at the next frame. The camera follows a shell from its making (when it
+-- follows none yet), and each step of a shell's flight is noted in the turn ({frame, x, y},
+-- the frame that shows the shell there).
 answers["gamemap.addMessage"] = function(v)
   battle:count("gamemap.addMessage")
   local m = v.message
-  if m and m.m_MessageType == BaseMessage.BOMB_CREATE then battle:shellMadeFor(m.m_MessageSenderID) end
+  if not m then return end
+  local t = m.m_MessageType
+  if t == BaseMessage.BOMB_CREATE or t == BaseMessage.NPC_BOMB_CREATE then
+    if t == BaseMessage.BOMB_CREATE then battle:shellMadeFor(m.m_MessageSenderID) end
+    if battle.layer.m_cameraFallowBombId == -1 then battle.layer.m_cameraFallowBombId = m.m_BombId end
+  elseif t == BaseMessage.BOMB_MOVE and battle.turn then
+    local track = tolua.cast(m, "BombPointMessage").m_Track
+    local flight = battle.turn.flight
+    flight[#flight + 1] = {engine.Director:getInstance():getTotalFrames(), math.floor(track.x * 100 + 0.5) / 100,
+                           math.floor(track.y * 100 + 0.5) / 100}
+  elseif t == BaseMessage.NPC_BOMB_BOMB then
+    Stage.exploded(battle, true)
+  end
 end
 
 answers["game.message.fromui"] = function(m)

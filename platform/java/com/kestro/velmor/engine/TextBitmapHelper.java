@@ -141,6 +141,34 @@ public final class TextBitmapHelper {
         return text.codePoints().anyMatch(c -> Character.UnicodeScript.of(c) == Character.UnicodeScript.HAN);
     }
 
+    /**
+     * The longest prefix of a text of two or more characters that fits the width, at least one
+     * character and at most all but the last. Found by doubling, then halving, the prefix
+     * length: a line of k characters costs O(k log k) measurement, not the O(n^2) of stepping
+     * back from the end of an n-character text.
+     */
+    static int fittingPrefix(String text, FontMetrics metrics, int width) {
+        final int last = text.length() - 1;
+        int fits = 1;         // taken whatever its width
+        int tooWide = last + 1;  // the shortest length known not to fit (or past the last)
+        for (int step = 1; fits + step <= last; step *= 2) {
+            if (metrics.stringWidth(text.substring(0, fits + step)) > width) {
+                tooWide = fits + step;
+                break;
+            }
+            fits += step;
+        }
+        while (tooWide - fits > 1) {
+            int middle = (fits + tooWide) >>> 1;
+            if (metrics.stringWidth(text.substring(0, middle)) > width) {
+                tooWide = middle;
+            } else {
+                fits = middle;
+            }
+        }
+        return fits;
+    }
+
     /** Lines of the text: its own line breaks, and within a width, breaks at spaces or anywhere. */
     static List<String> layout(String text, FontMetrics metrics, int width) {
         List<String> lines = new ArrayList<>();
@@ -151,10 +179,7 @@ public final class TextBitmapHelper {
                 String rest = paragraph;
                 while (rest.length() > 1 && metrics.stringWidth(rest) > width
                         && lines.size() < MAX_LINES) {
-                    int cut = rest.length() - 1;
-                    while (cut > 1 && metrics.stringWidth(rest.substring(0, cut)) > width) {
-                        cut--;
-                    }
+                    int cut = fittingPrefix(rest, metrics, width);
                     int space = rest.lastIndexOf(' ', cut);
                     if (space > 0) {
                         cut = space;

@@ -327,9 +327,47 @@ public final class TextPainter {
     return Float.isNaN(v) || Float.isInfinite(v) ? 0f : v;
   }
 
+  /**
+   * The picture's size while its lines are laid out. It only grows with every line, so the
+   * layout stops as soon as it is too large rather than after the last line.
+   */
+  private static final class Extent {
+    final long boxWidth;
+    final long boxHeight;
+    final int pad;
+    float textWidth;
+    float textHeight;
+
+    Extent(long boxWidth, long boxHeight, int pad) {
+      this.boxWidth = boxWidth;
+      this.boxHeight = boxHeight;
+      this.pad = pad;
+    }
+
+    void add(List<Line> lines, Line line) {
+      lines.add(line);
+      textWidth = Math.max(textWidth, line.width);
+      textHeight += line.height;
+    }
+
+    long width() {
+      return Math.max(1, boxWidth > 0 ? boxWidth : (long) Math.ceil(textWidth) + 2L * pad);
+    }
+
+    long height() {
+      return Math.max(1, boxHeight > 0 ? boxHeight : (long) Math.ceil(textHeight) + 2L * pad);
+    }
+
+    boolean tooLarge() {
+      long w = width();
+      long h = height();
+      return w > MAX_SIDE || h > MAX_SIDE || w * h > MAX_PIXELS;
+    }
+  }
+
   /** Lays out one paragraph (text between line feeds) of runs. */
   private static void layoutParagraph(List<Run> runs, Font base, int baseSize, int style,
-      Color fill, float wrapWidth, float lineSpacing, List<Line> lines) {
+      Color fill, float wrapWidth, float lineSpacing, List<Line> lines, Extent extent) {
     StringBuilder text = new StringBuilder();
     for (Run r : runs) text.append(r.text);
     if (text.length() == 0) {
@@ -338,7 +376,7 @@ public final class TextPainter {
       Line line = new Line();
       line.ascent = probe.getAscent();
       line.height = (probe.getAscent() + probe.getDescent() + probe.getLeading()) * lineSpacing;
-      lines.add(line);
+      extent.add(lines, line);
       return;
     }
     AttributedString attributed = new AttributedString(text.toString());
@@ -379,7 +417,7 @@ public final class TextPainter {
     AttributedCharacterIterator iterator = attributed.getIterator();
     LineBreakMeasurer measurer = new LineBreakMeasurer(iterator, FRC);
     int limit = iterator.getEndIndex();
-    while (measurer.getPosition() < limit && lines.size() < MAX_LINES) {
+    while (measurer.getPosition() < limit && lines.size() < MAX_LINES && !extent.tooLarge()) {
       TextLayout layout = measurer.nextLayout(wrapWidth);
       if (layout == null) break;
       Line line = new Line();
@@ -387,7 +425,7 @@ public final class TextPainter {
       line.ascent = layout.getAscent();
       line.height = (layout.getAscent() + layout.getDescent() + layout.getLeading()) * lineSpacing;
       line.width = layout.getVisibleAdvance();
-      lines.add(line);
+      extent.add(lines, line);
     }
   }
 
@@ -431,24 +469,18 @@ public final class TextPainter {
 
     float wrapWidth = s.boxWidth > 0 ? Math.max(1f, s.boxWidth - 2f * pad) : Float.MAX_VALUE;
     List<Line> lines = new ArrayList<>();
+    Extent extent = new Extent(s.boxWidth, s.boxHeight, pad);
     for (List<Run> p : paragraphs) {
-      if (lines.size() >= MAX_LINES) break;
-      layoutParagraph(p, base, baseSize, style, fill, wrapWidth, lineSpacing, lines);
+      if (lines.size() >= MAX_LINES || extent.tooLarge()) break;
+      layoutParagraph(p, base, baseSize, style, fill, wrapWidth, lineSpacing, lines, extent);
     }
-    float textWidth = 0f;
-    float textHeight = 0f;
-    for (Line line : lines) {
-      textWidth = Math.max(textWidth, line.width);
-      textHeight += line.height;
-    }
-
-    long width = s.boxWidth > 0 ? s.boxWidth : (long) Math.ceil(textWidth) + 2L * pad;
-    long height = s.boxHeight > 0 ? s.boxHeight : (long) Math.ceil(textHeight) + 2L * pad;
-    width = Math.max(1, width);
-    height = Math.max(1, height);
-    if (width > MAX_SIDE || height > MAX_SIDE || width * height > MAX_PIXELS) {
-      throw new IllegalArgumentException(
-          "text bitmap of " + width + " x " + height + " pixels refused");
+    float textWidth = extent.textWidth;
+    float textHeight = extent.textHeight;
+    long width = extent.width();
+    long height = extent.height();
+    if (extent.tooLarge()) {
+      throw new IllegalArgumentException("text bitmap of " + (s.boxWidth > 0 ? "" : "at least ")
+          + width + " x " + (s.boxHeight > 0 ? "" : "at least ") + height + " pixels refused");
     }
     int w = (int) width;
     int h = (int) height;
