@@ -9,7 +9,7 @@
 -- - fixed texts (FixedText) read nil when empty and refuse assignments;
 -- - a number field marked tolua_unsigned reads as an unsigned number;
 -- - a field declared tolua_property__queue goes through the class's getMoveQueue and
---   setMoveQueue;
+--   setMoveQueue, one declared tolua_property__shellkind through getBombInfo and setBombInfo;
 -- - a value that points into another object (an embedded field, a secondary base part, a
 --   reporting interface a game owns) is emptied when that object is destroyed
 --   (VELMOR_PUSH_INNER, BindingSupport.h);
@@ -75,6 +75,8 @@ end
 local base_property_methods_hook = get_property_methods_hook
 function get_property_methods_hook(ptype, name)
   if ptype == 'queue' then return 'getMoveQueue', 'setMoveQueue' end
+  -- the fighter's shell kind, held by the fighter with a reference
+  if ptype == 'shellkind' then return 'getBombInfo', 'setBombInfo' end
   if base_property_methods_hook then return base_property_methods_hook(ptype, name) end
 end
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "Classes/Logic/BombInfo.h"
 #include "Classes/Logic/FighterPictures.h"
 #include "Classes/Logic/Message/PlayerMessages.h"
 #include "Classes/Logic/Message/ScriptLoan.h"
@@ -58,6 +59,7 @@ Living::~Living() {
   ENGINE_SAFE_RELEASE_NULL(m_avatarLeftTop);
   ENGINE_SAFE_RELEASE_NULL(m_avatarGaryHead);
   ENGINE_SAFE_RELEASE_NULL(m_curRunBomb);
+  ENGINE_SAFE_RELEASE_NULL(m_bombInfo);
   if (m_moveHandler != 0) engine::LuaEngine::releaseHandler(m_moveHandler);
   countActionUser(m_action, -1);
 }
@@ -81,6 +83,13 @@ void Living::setCurRunBomb(BombObject* shell) {
   ENGINE_SAFE_RETAIN(shell);
   ENGINE_SAFE_RELEASE(m_curRunBomb);
   m_curRunBomb = shell;
+}
+
+void Living::setBombInfo(BombInfo* kind) {
+  if (kind == m_bombInfo) return;
+  ENGINE_SAFE_RETAIN(kind);
+  ENGINE_SAFE_RELEASE(m_bombInfo);
+  m_bombInfo = kind;
 }
 
 void Living::holdPicture(engine::Node*& slot, engine::Node* picture) {

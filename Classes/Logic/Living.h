@@ -34,9 +34,10 @@ class UpdatePlayerInfoMessage;
 // points, the three-way fire sequence, the per-shell damage records), the avatar pictures, and
 // the operations every fighter kind implements.
 //
-// Ownership: the lists and texts belong to the fighter; the three avatar pictures and the shell
-// in flight are held with one reference each; the action and m_bombInfo are not owned. The move
-// handler id belongs to the fighter (removed when replaced and with the fighter).
+// Ownership: the lists and texts belong to the fighter; the three avatar pictures, the shell in
+// flight and the weapon's shell kind (m_bombInfo) are held with one reference each; the action is
+// not owned. The move handler id belongs to the fighter (removed when replaced and with the
+// fighter).
 class Living : public Physics, public logic::event::MoveEvent {
  public:
   enum LivingKind : int { Loc_Player = 0, Net_Player = 1, AI_Player = 2, Enemy_Npc = 3 };
@@ -229,7 +230,12 @@ class Living : public Physics, public logic::event::MoveEvent {
   double getFireAngleOffsetMin() const { return m_fireAngleOffsetMin; }
   double getFireAngleOffsetMax() const { return m_fireAngleOffsetMax; }
 
-  // The weapon's main shell kind (not owned here; the player owns it).
+  // The weapon's main shell kind, held with one reference (released when replaced and with the
+  // fighter). Whoever stores m_bombInfo directly hands that reference over (as Player does with
+  // the kinds it loads); the scripts' variable goes through setBombInfo.
+  BombInfo* getBombInfo() const { return m_bombInfo; }
+  // Retains the kind and releases the one held before; the held one changes nothing.
+  void setBombInfo(BombInfo* kind);
   BombInfo* m_bombInfo = nullptr;
 
  protected:

@@ -344,6 +344,42 @@ TEST_F(GameTest, AttachedManagerAndOwnFighterAreHeld) {
   own->release();
 }
 
+// A game holds its message center and the one its channels were bound to at initGame; a
+// center replaced before the channels are rebound stays with them until they are.
+TEST_F(GameTest, AGameHoldsItsCenterAndTheOneItsChannelsDeliverTo) {
+  std::vector<std::pair<const char*, AbstractGame*>> games = {{"PVP", new PVPGame()},
+                                                               {"PVE", new PVEGame()}};
+  auto init = [](AbstractGame* game) {
+    if (auto* pvp = dynamic_cast<PVPGame*>(game)) return pvp->initGame(nullptr);
+    if (auto* pve = dynamic_cast<PVEGame*>(game)) return pve->initGame(nullptr);
+    return false;
+  };
+  for (auto& [name, game] : games) {
+    SCOPED_TRACE(name);
+    MessageCenter* other = MessageCenter::create();
+    game->setMessageCenter(m_center);
+    game->setMessageCenter(m_center);  // the held one: no second reference
+    EXPECT_EQ(m_center->retainCount(), 2u);
+    ASSERT_TRUE(init(game));
+    EXPECT_EQ(m_center->retainCount(), 3u);  // the game's and its channels'
+    game->setMessageCenter(other);
+    EXPECT_EQ(m_center->retainCount(), 2u);  // the channels still deliver to it
+    EXPECT_EQ(other->retainCount(), 2u);
+    game->getAction()->die(4);
+    EXPECT_EQ(eventCount(), 1);
+    releaseSentMessages();
+    ASSERT_TRUE(init(game));  // rebinds the channels
+    EXPECT_EQ(m_center->retainCount(), 1u);
+    EXPECT_EQ(other->retainCount(), 3u);
+    game->setMessageCenter(nullptr);
+    EXPECT_EQ(other->retainCount(), 2u);
+    game->release();
+    EXPECT_EQ(other->retainCount(), 1u);
+    EXPECT_EQ(m_center->retainCount(), 1u);
+    other->release();
+  }
+}
+
 TEST_F(GameTest, RegistryOfMessageCenters) {
   { GameManager clean; }  // nothing registered
   auto* target = new engine::Node();

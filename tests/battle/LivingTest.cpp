@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "Classes/Logic/BombInfo.h"
 #include "Classes/Logic/Message/PlayerMessages.h"
 #include "Classes/Scene/Avatar/Avatar.h"
 #include "Classes/Scene/Avatar/AvatarPictures.h"
@@ -423,6 +424,33 @@ TEST_F(FighterTest, ShellInFlightIsHeldByReference) {
   EXPECT_EQ(second->retainCount(), 1u);
   second->release();
   EXPECT_EQ(CountedShell::s_alive, 0);
+}
+
+// The weapon's shell kind: held with one reference, released when replaced and with the fighter.
+TEST_F(FighterTest, ShellKindIsHeldByReference) {
+  struct CountedKind : zef::BombInfo {
+    explicit CountedKind(int* alive) : alive(alive) { ++*alive; }
+    ~CountedKind() override { --*alive; }
+    int* alive;
+  };
+  int alive = 0;
+  auto* first = new CountedKind(&alive);
+  m_fighter->setBombInfo(first);
+  first->release();  // the maker lets go: the fighter's is the last reference
+  ASSERT_EQ(alive, 1);
+  EXPECT_EQ(m_fighter->getBombInfo(), first);
+  EXPECT_EQ(m_fighter->m_bombInfo, first);
+  m_fighter->setBombInfo(first);  // the held one changes nothing
+  EXPECT_EQ(first->retainCount(), 1u);
+  auto* second = new CountedKind(&alive);
+  m_fighter->setBombInfo(second);
+  EXPECT_EQ(alive, 1);  // the first one went with its last holder
+  EXPECT_EQ(second->retainCount(), 2u);
+  m_fighter->release();
+  m_fighter = nullptr;
+  EXPECT_EQ(second->retainCount(), 1u);
+  second->release();
+  EXPECT_EQ(alive, 0);
 }
 
 TEST_F(FighterTest, MoveHandlerBelongsToTheFighter) {

@@ -306,5 +306,44 @@ TEST_F(FighterBindingTest, AFighterValueCollectedWhileNativeCodeHoldsItLeavesItA
   collectWhileHeld<zef::AIPlayer>(L, "zef.AIPlayer", "zef::AIPlayer");
 }
 
+// The shell kind a script hands the fighter: the fighter holds it with a reference, so the
+// script may drop or delete its own value at once; the fighter lets it go when the variable is
+// replaced (by another kind or nil) and when the fighter goes.
+TEST_F(FighterBindingTest, AShellKindTheScriptsDropLivesUntilTheFighterLetsItGo) {
+  struct Case {
+    const char* make;
+    const char* drop;
+    const char* end;  // null: the fighter goes
+  } cases[] = {
+      {"zef.BombInfo(81)", "kind = nil collectgarbage() collectgarbage()", "f.m_bombInfo = nil"},
+      {"zef.BombInfo(81)", "kind = nil collectgarbage() collectgarbage()", "f.m_bombInfo = zef.BombInfo(80)"},
+      {"zef.BombInfo:new(81)", "kind:release()", "f.m_bombInfo = nil"},
+      {"zef.BombInfo:new(81)", "kind:release()", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.make) + " / " + c.drop + " / " + (c.end ? c.end : "the fighter goes"));
+    if (m_fighter == nullptr) {
+      m_fighter = new RecordingFighter(7, 10.5f, 20.25f);
+      setGlobal("f", m_fighter, "zef::Living");
+    }
+    lua(std::string("kind = ") + c.make + " f.m_bombInfo = kind kind:setHurtRadius(12.5)");
+    zef::BombInfo* kind = m_fighter->m_bombInfo;
+    ASSERT_NE(kind, nullptr);
+    engine::Ref::watch(kind);
+    const unsigned int id = kind->getID();
+    lua(c.drop);
+    ASSERT_TRUE(engine::Ref::isAlive(kind, id)) << "freed while the fighter holds it";
+    EXPECT_EQ(kind->retainCount(), 1u);
+    lua("checkEquals(f.m_bombInfo:getHurtRadius(), 12.5) kind = nil");
+    if (c.end != nullptr) {
+      lua(c.end);
+    } else {
+      m_fighter->release();
+      m_fighter = nullptr;
+    }
+    EXPECT_FALSE(engine::Ref::isAlive(kind, id)) << "the fighter's reference is the last one";
+  }
+}
+
 }  // namespace
 }  // namespace bindingtest

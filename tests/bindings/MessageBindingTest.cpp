@@ -220,6 +220,51 @@ TEST_F(MessageBindingTest, AChannelInUseSurvivesDeleteHoweverTheScriptReachedIt)
   center->release();
 }
 
+// A game holds its message center, and the center its channels deliver to: a script that
+// deletes or drops the center's value while the game lives (also from inside a delivery, and
+// also after unhooking it from the game, when only the channels still deliver to it) frees
+// nothing; the center goes with the game.
+TEST_F(MessageBindingTest, AGameKeepsItsCenterWhateverTheScriptDoesWithTheCenterValue) {
+  struct Case {
+    const char* name;
+    const char* make;
+    bool unhooked;  // setMessageCenter(nil) after initGame
+    const char* drop;
+    bool inDelivery;
+  } cases[] = {
+      {"deleted", "MessageCenter:new()", false, "own:delete()", false},
+      {"collected", "MessageCenter()", false, "own = nil collectgarbage() collectgarbage()", false},
+      {"unhooked, then deleted", "MessageCenter:create()", true, "own:delete()", false},
+      {"deleted during a delivery", "MessageCenter:new()", false, "own:delete() own = nil collectgarbage()", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lua(std::string("own = ") + c.make + " unhooked = " + (c.unhooked ? "true" : "false") + R"lua(
+      g = PVPGame()
+      g:setMessageCenter(own)
+      g:initGame(nil)
+      if unhooked then g:setMessageCenter(nil) end
+    )lua");
+    auto* center = global<zef::logic::MessageCenter>("own");
+    ASSERT_NE(center, nullptr);
+    engine::Ref::watch(center);
+    const unsigned int id = center->getID();
+    if (c.inDelivery) {
+      lua(std::string("answers['game.message.fromlogic'] = function() answers['game.message.fromlogic'] = nil ") +
+          c.drop + " end");
+      lua("g:getAction():die(4)");
+    } else {
+      lua(c.drop);
+    }
+    ASSERT_TRUE(engine::Ref::isAlive(center, id)) << "freed while the game delivers to it";
+    lua("g:getAction():die(5)");
+    EXPECT_EQ(eventCount(), c.inDelivery ? 2 : 1) << "delivered through the kept center";
+    releaseSentMessages();
+    lua("g = nil own = nil collectgarbage() collectgarbage()");
+    EXPECT_FALSE(engine::Ref::isAlive(center, id)) << "the center goes with the game";
+  }
+}
+
 TEST_F(MessageBindingTest, TheOpenerOfARequireRegistersTheModule) {
   lua_State* fresh = luaL_newstate();
   luaL_openlibs(fresh);

@@ -53,6 +53,25 @@ cases.run({
   {"zef.logic.ai.AutoAim.delete", nil},
 }, {aim = aim, p = p, ai = ai, P = P, from = from, near = near, nowhere = nowhere, pack = pack})
 
+-- the solver holds its weapon: a kind whose script value went, and a fighter's kind that the
+-- scripts replaced after the solver took it, still fly the trial shots
+local function reaches(solver)
+  local a, f = solver:findFitAngleAndPower(-1, 4294967296, from, near, 0, true)
+  return a ~= -1 and f > 0 and f <= 100
+end
+local own = zef.logic.ai.AutoAim()
+own:setGame(b.game)
+own:setMap(b.map)
+own:setWeaponInfo(zef.BombInfo(81))
+collectgarbage()
+collectgarbage()
+check(reaches(own), "a solver whose weapon the script dropped")
+p:setAutoAim()
+p.m_bombInfo = zef.BombInfo(81)
+collectgarbage()
+collectgarbage()
+check(reaches(p:getAiClac()), "a fighter's solver after its kind was replaced")
+
 -- a fighter's own solver follows its arm angles and goes with it
 local solver = p:getAiClac()
 p:release()

@@ -134,8 +134,10 @@ local ranged = monster(12, 300)
 ranged:setDirection(true)
 ranged:setMoveAction(Move())
 hero:setXY(700, 101)
-local kind = zef.BombInfo(81)
-ranged.m_bombInfo = kind
+-- the fighter holds its kind: the script's own value may go before the shots
+ranged.m_bombInfo = zef.BombInfo(81)
+collectgarbage()
+collectgarbage()
 local shots = RomoteAttack()
 ranged:setAttackAction(shots)
 shots:setAim()
@@ -148,6 +150,37 @@ for _, t in ipairs(lineTypes(attack)) do
   if t == BaseMessage.NPC_BOMB_MSG then flights = flights + 1 end
 end
 checkEquals(flights, 3, "three flights: " .. table.concat(lineTypes(attack), " "))
+
+-- a script called during the shots takes the kind from the monster and from its aim: the shell
+-- in flight keeps it to the end of the attack
+local function countFlights(t)
+  local n = 0
+  for _, type in ipairs(lineTypes(lineEntry(t, BaseMessage.NPC_ATTACK))) do
+    if type == BaseMessage.NPC_BOMB_MSG then n = n + 1 end
+  end
+  return n
+end
+local taken = false
+local others = answers["game.getOtherLivingList"]
+answers["game.getOtherLivingList"] = function(v)
+  if not taken then
+    taken = true
+    ranged.m_bombInfo = nil
+    shots:setAim()
+    collectgarbage()
+    collectgarbage()
+  end
+  if others then return others(v) end
+end
+hero:setCurrentBlood(900)
+ranged.m_bombInfo = zef.BombInfo(81)
+shots:setAim()
+collectgarbage()
+turn = ranged:thinking(hero)
+keepTree(turn)
+check(taken, "the shots asked for the fighters in reach")
+checkEquals(countFlights(turn), 3)
+checkEquals(ranged.m_bombInfo, nil)
 pve:timeActionOver()
 
 m:release()

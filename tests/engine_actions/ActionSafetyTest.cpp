@@ -19,6 +19,7 @@
 #include "engine/base/String.h"
 #include "engine/bindings/EngineBindings.h"
 #include "engine/lua/LuaEngine.h"
+#include "engine/scroll/ScrollView.h"
 #include "tests/engine_actions/ActionFixture.h"
 
 namespace {
@@ -218,6 +219,63 @@ TEST_F(ActionSafetyTest, LuaCallBackHoldsAndReleasesItsHandler) {
   frames(1);
   orphan->release();
   EXPECT_EQ(LuaEngine::existingInstance(), nullptr) << "no engine made again";
+}
+
+// A scroll view whose scroll end counts and whose death is counted.
+struct CountingScrollView : ScrollView {
+  static CountingScrollView* make() {
+    auto* view = new CountingScrollView();
+    view->initWithViewSize(Size(100, 100), nullptr);
+    view->autorelease();
+    return view;
+  }
+  ~CountingScrollView() override {
+    if (deaths) ++*deaths;
+  }
+  void onScrolled() override {
+    if (scrolls) ++*scrolls;
+  }
+  int* scrolls = nullptr;
+  int* deaths = nullptr;
+};
+
+// The call-back of an animated scroll names the view, while the container runs it: a script
+// that takes the container elsewhere and drops the view (removed with clean-up, its value
+// collected) leaves the container running the scroll; the call-back holds the view, so its end
+// reaches a live view, which goes with the finished action.
+TEST_F(ActionSafetyTest, AnAnimatedScrollEndHoldsItsViewWhileAnotherNodeRunsIt) {
+  LuaEngine* lua = LuaEngine::getInstance();
+  lua_State* L = lua->getLuaState();
+  openEngineBindings(L);
+  int deaths = 0;
+  int scrolls = 0;
+  CountingScrollView* view = CountingScrollView::make();
+  view->deaths = &deaths;
+  view->scrolls = &scrolls;
+  view->getContainer()->setContentSize(Size(100, 400));
+  onStage(view);
+  AutoreleasePool::getInstance()->clear();
+  lua->pushObject(view, "ScrollView");
+  lua_setglobal(L, "view");
+  lua->pushObject(scene, "Node");
+  lua_setglobal(L, "stage");
+  ASSERT_EQ(luaL_dostring(L, R"lua(
+    view:setContentOffset(engine.Point(0, -200), true)
+    local container = view:getContainer()
+    container:retain()
+    container:removeFromParentAndCleanup(false)
+    stage:addChild(container)
+    container:release()
+    view:removeFromParentAndCleanup(true)
+    view = nil
+    collectgarbage()
+    collectgarbage()
+  )lua"), 0) << lua_tostring(L, -1);
+  EXPECT_EQ(deaths, 0) << "the scroll's end call-back holds the view";
+  EXPECT_EQ(scrolls, 0);
+  frames(30);  // past the scroll's 0.15 seconds
+  EXPECT_EQ(scrolls, 1) << "the end reached the view";
+  EXPECT_EQ(deaths, 1) << "released with the finished scroll";
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(MonsterAttackTest, ARangedAttackFliesThreeShellsFortyTwoFramesApart) {
   m->setDirection(true);
   zef::BombInfo* kind = defaultKind();
   kind->setHurtRadius(80);
-  m->m_bombInfo = kind;
+  m->setBombInfo(kind);
   zef::Player* target = hero("T", 3, 700, 101, m_map);
   target->setRect(-15, 0, 30, 40);
   run("answers['game.getOtherLivingList'] = function(v) v.list:addObject(T) end");
@@ -137,7 +137,7 @@ TEST_F(MonsterAttackTest, ARangedAttackWithoutAShotFliesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.weapon);
     Monster* m = monster(nullptr, 20, 300, 101, m_map);
-    m->m_bombInfo = c.weapon ? defaultKind() : nullptr;
+    m->setBombInfo(c.weapon ? defaultKind() : nullptr);
     zef::logic::RomoteAttack* attack = ranged(m, target);
     LogCapture log;
     TimeLineMessage* line = keep(attack->doSomething());
@@ -175,7 +175,7 @@ TEST_F(MonsterAttackTest, AReplayedMonsterBattleRecordsTheSameTimelines) {
     run("answers['game.getOtherLivingList'] = function(v) v.list:addObject(T) end");
     Monster* walker = monster(nullptr, 20 + 10 * round, 200, 180, map);
     Monster* shooter = monster(nullptr, 21 + 10 * round, 400, 101, map);
-    shooter->m_bombInfo = defaultKind();
+    shooter->setBombInfo(defaultKind());
     shooter->m_bombInfo->setHurtRadius(60);
     for (Monster* m : {walker, shooter}) {
       m->setMoveMinDis(20);

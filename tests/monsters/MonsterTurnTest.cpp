@@ -70,7 +70,7 @@ TEST_F(MonsterTurnTest, ADeadTargetGetsNoAttack) {
 // itself; alive, the same turn fires the ranged attack's shells.
 TEST_F(MonsterTurnTest, ATargetThatDiesDuringTheWalkGetsNoRangedAttack) {
   zef::Player* target = hero("T", 3, 600, 101, m_map);
-  m_m->m_bombInfo = defaultKind();
+  m_m->setBombInfo(defaultKind());
   auto* ranged = behaviour<zef::logic::RomoteAttack>();
   m_m->setAttackAction(ranged);
   ranged->setAim();

@@ -24,7 +24,7 @@ class NPCBombTest : public monstertest::MonsterTest {
     m_map = flatMap(1200, 600, 100);
     m_m = monster("M", 20, 300, 101, m_map);
     m_kind = shellKind(1, 50);
-    m_m->m_bombInfo = m_kind;
+    m_m->setBombInfo(m_kind);
     run("answers['game.get.standalone.hurt'] = function(v) return hurt or 100 end");
     m_npc->createMessageWithType(Msg::NPC_BOMB_MSG);
   }

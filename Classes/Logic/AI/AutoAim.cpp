@@ -58,6 +58,7 @@ AutoAim::~AutoAim() {
   m_flyShell->release();
   m_trialShell->release();
   m_flyKind->release();
+  ENGINE_SAFE_RELEASE_NULL(m_weapon);
   m_aimLine->release();
 }
 
@@ -74,7 +75,11 @@ void AutoAim::fallDown(int x, int y, float angle, int count) {
 }
 
 void AutoAim::setWeaponInfo(BombInfo* weapon) {
-  m_weapon = weapon;
+  if (weapon != m_weapon) {
+    ENGINE_SAFE_RETAIN(weapon);
+    ENGINE_SAFE_RELEASE(m_weapon);
+    m_weapon = weapon;
+  }
   if (weapon != nullptr) m_trialShell->setBombInfo(weapon);
 }
 

@@ -34,8 +34,8 @@ namespace ai {
 // the near side); 2 keep flying (per step) or, from clacRoute, the shell starts outside the map
 // or the flight reached the step bound.
 //
-// Ownership: the game, map, weapon and team manager are not owned; the three trial shells, the
-// flying prop's kind and the aim-line array are.
+// Ownership: the game, map and team manager are not owned; the weapon is held with a reference;
+// the three trial shells, the flying prop's kind and the aim-line array are owned.
 class AutoAim : public event::MoveEvent {
  public:
   enum MoveResult { kMoveLeftTrue = 0, kMoveRightTrue = 1, kMoveFalse = 2 };
@@ -61,7 +61,7 @@ class AutoAim : public event::MoveEvent {
   virtual void setEndAngle(float angle) { m_endAngle = angle; }
 
   void setGame(AbstractGame* game) { m_game = game; }
-  // Also points the trial shell at the kind, so it never names a kind that went.
+  // Retains the kind (releasing the one held before) and points the trial shell at it.
   void setWeaponInfo(BombInfo* weapon);
   void setTeamManager(TeamManager* manager) { m_teamManager = manager; }
   // Stores the map and becomes its move-event receiver.
@@ -129,7 +129,7 @@ class AutoAim : public event::MoveEvent {
   float m_gunsightHigh = 180.0f;
   engine::Point m_position;
   bool m_facing = true;
-  BombInfo* m_weapon = nullptr;            // not owned
+  BombInfo* m_weapon = nullptr;            // retained
   Map* m_map = nullptr;                    // not owned
   AbstractGame* m_game = nullptr;          // not owned
   TeamManager* m_teamManager = nullptr;    // not owned

@@ -5,6 +5,7 @@
 
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/Message/ActionMessage.h"
+#include "Classes/Logic/Message/MessageCenter.h"
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "engine/log/Log.h"
 
@@ -40,7 +41,18 @@ AbstractGame::~AbstractGame() {
   delete m_timeActionMessage;
   m_timeActionMessage = nullptr;
   ENGINE_SAFE_RELEASE_NULL(m_ownLiving);
+  ENGINE_SAFE_RELEASE_NULL(m_channelCenter);
+  ENGINE_SAFE_RELEASE_NULL(m_messageCenter);
 }
+
+void AbstractGame::holdCenter(logic::MessageCenter*& slot, logic::MessageCenter* center) {
+  if (center == slot) return;
+  ENGINE_SAFE_RETAIN(center);
+  ENGINE_SAFE_RELEASE(slot);
+  slot = center;
+}
+
+void AbstractGame::setMessageCenter(logic::MessageCenter* center) { holdCenter(m_messageCenter, center); }
 
 bool AbstractGame::isGameChannel(const logic::IAction* channel) {
   if (channel == nullptr) return false;
@@ -69,10 +81,12 @@ bool AbstractGame::initChannels() {
     engine::log("initGame: the game keeps its channels and binds them to the current message center");
     m_actionMessage->setMessageCenter(m_messageCenter);
     m_timeActionMessage->setMessageCenter(m_messageCenter);
+    holdCenter(m_channelCenter, m_messageCenter);
     return true;
   }
   m_actionMessage = new logic::ActionMessage(m_messageCenter);
   m_timeActionMessage = new logic::TimeActionMessage(m_messageCenter);
+  holdCenter(m_channelCenter, m_messageCenter);
   return true;
 }
 

@@ -20,8 +20,10 @@ class PVPGameOverMessage;
 // the switch between them, and the wind, gravity and air every shell reads at launch. The
 // scripts drive the turns and the end of the battle.
 //
-// Set-up: setMessageCenter, then initGame (in the game kinds). The channels belong to the game;
-// the message center does not.
+// Set-up: setMessageCenter, then initGame (in the game kinds). The channels belong to the game.
+// The game holds a reference to its message center and one to the center its channels deliver
+// to (bound at initGame), so a script that lets go of a center (or deletes its value) while the
+// game lives frees nothing the game still reports to; both go with the game.
 class AbstractGame : public engine::Ref {
  public:
   // The kind of battle; the system uses 1, 2, 20 and 21.
@@ -40,8 +42,9 @@ class AbstractGame : public engine::Ref {
   void timeActionOver() { m_startTimeAction = false; }
 
   virtual bool getStartTimeAction() const { return m_startTimeAction; }
-  // Where both channels deliver; must come before initGame.
-  virtual void setMessageCenter(logic::MessageCenter* center) { m_messageCenter = center; }
+  // Where both channels deliver; must come before initGame. Retains the center and releases the
+  // one held before (which the channels keep while they are bound to it).
+  virtual void setMessageCenter(logic::MessageCenter* center);
   virtual int getOwnerRid() const { return m_ownerRid; }
   virtual void setOwnerRid(int rid) { m_ownerRid = rid; }
   virtual void startGame() = 0;
@@ -70,13 +73,15 @@ class AbstractGame : public engine::Ref {
   // Creates both channels bound to the message center. A game that has them keeps them (the
   // fighters point at them) and binds them to the current center, with a log.
   bool initChannels();
+  static void holdCenter(logic::MessageCenter*& slot, logic::MessageCenter* center);
   // The fighter whose side decides the PVP result; retained while held.
   void holdOwnLiving(Living* living);
 
   logic::ActionMessage* m_actionMessage = nullptr;
   logic::TimeActionMessage* m_timeActionMessage = nullptr;
   bool m_startTimeAction = false;
-  logic::MessageCenter* m_messageCenter = nullptr;  // not owned
+  logic::MessageCenter* m_messageCenter = nullptr;  // retained
+  logic::MessageCenter* m_channelCenter = nullptr;  // retained: the one the channels deliver to
   int m_ownerRid = 0;
   Living* m_ownLiving = nullptr;
   GameType m_gameType = 20;

@@ -51,7 +51,7 @@ message::TimeLineMessage* RomoteAttack::doSomething() {
                 monster == nullptr ? "monster as owner" : target == nullptr ? "target" : "game recorder");
     return nullptr;
   }
-  FlightHold hold{this, monster, target, game, monster->getMap()};
+  FlightHold hold{this, monster, target, game, monster->getMap(), monster->m_bombInfo};
   timeline->createNewLine(message::BaseMessage::NPC_ATTACK, timeline->getFrameId() + 1, monster->getId());
 
   int angle = ai::AutoAim::kNoAngle;
