@@ -15,7 +15,9 @@
 --   (VELMOR_PUSH_INNER, BindingSupport.h);
 -- - a result marked tolua_derived is pushed as the most derived registered class of the object;
 -- - the script bases of our own named by "// script base:" lines of Velmor.pkg are registered
---   as types with their bases before the first class.
+--   as types with their bases before the first class;
+-- - the type names of "// declared type:" lines of Velmor.pkg are declared with the types the
+--   glue uses (tolua_usertype, nothing more).
 dofile('../../engine/bindings/tolua_hooks.lua')
 
 _basic['FixedText'] = 'fixedtext'
@@ -50,6 +52,9 @@ local script_bases = {}
 function preprocess_hook(package)
   for name, base in string.gmatch(package.code, "// script base: ([%w_:]+) : ([%w_:]+)\n") do
     script_bases[#script_bases + 1] = {name, base}
+  end
+  for name in string.gmatch(package.code, "// declared type: ([%w_:<>*]+)\n") do
+    _usertype[name] = name
   end
   local regions = 0
   for region in string.gmatch(package.code, "// bare null%-self begin\n(.-)// bare null%-self end") do

@@ -2,10 +2,11 @@
 -- class order with each class's members in their order, and for the battle classes their native
 -- type name, base, collector and the number of functions (overloads, new, new_local, the call
 -- form and delete counted one each), variables and constants each registers, as the classes'
--- tables give them.
+-- tables give them; the type names the module declares; every constant of the module with its
+-- table and value.
 
 local source = assert(arg[1], "usage: registration.lua tolua_Velmor.cpp")
-local entries = dofile("../support/registration_entries.lua")(source)
+local entries, declared = dofile("../support/registration_entries.lua")(source)
 
 -- place in the module, Lua path, type, base, collector, functions, variables, constants (the
 -- classes of the earlier battle bindings by place, type and base only)
@@ -350,3 +351,93 @@ for i, entry in ipairs(entries) do
 end
 checkEquals(table.concat(found, " "), "zef.logic.ai.kMoveLeftTrue zef.logic.ai.kMoveRightTrue zef.logic.ai.kMoveFalse",
             "the constants of zef.logic.ai before AutoAim")
+
+-- The declared type names: the native type name of every registered class and, besides them,
+-- exactly these (each once), declared before the first table is opened.
+local declaredBesideClasses = {
+  -- engine types the glue checks, pushes or names as bases (the HTTP client, request and
+  -- response are registered classes)
+  "Node", "Sprite", "SpriteBatchNode", "Layer", "engine::LayerColor", "engine::Node", "Menu",
+  "MenuItem", "ScrollView", "TableView", "TableViewCell", "engine::TableViewDelegate",
+  "engine::TableViewDataSource", "engine::EditBoxDelegate", "EditBox", "LabelProtocol",
+  "ColorOpacityProtocol", "Texture2D", "RenderTexture", "Touch", "Event", "Point", "Size", "Rect",
+  "PointArray", "Color3B", "Color4F", "GLubyte", "TextHAlignment", "TextVAlignment", "Dictionary",
+  "Array", "String", "Ref", "FileUtils", "KeypadDelegate", "LuaEngine",
+  -- own types that appear only as arguments, results or bases, and the fighter's second name
+  "zef::logic::MapManager", "zef::logic::Tile", "TeamManager", "PVETeamManager",
+  "BehaviourEvent", "Behaviour", "AIBrain", "zef::logic::message::BaseMessage",
+  "zef::logic::GameLogicProtocol", "GradientSprite", "BaseAnimation", "Living",
+  -- containers and auxiliary types
+  "std::vector<std::string>", "vector<int>", "list<int>", "list<BaseMessage*>",
+  "std::vector<char>", "CHARWITHLEN", "list<Point>", "vector<Point>", "SEL_CallFuncND",
+}
+local declaredSet = {}
+for _, name in ipairs(declared) do
+  check(not declaredSet[name], name .. " is declared once")
+  declaredSet[name] = true
+end
+local wanted = {}
+for _, c in ipairs(classes) do wanted[c.type] = "the class " .. c.path end
+for _, name in ipairs(declaredBesideClasses) do
+  check(not wanted[name], name .. " stands once in the expected names")
+  wanted[name] = "beside the classes"
+end
+for name, why in pairs(wanted) do check(declaredSet[name], name .. " (" .. why .. ") is declared") end
+for _, name in ipairs(declared) do check(wanted[name], name .. " is declared but not expected") end
+checkEquals(#declared, 184, "the number of declared type names")
+
+-- Every constant of the module, in registration order, with the table that holds it ("" for
+-- the global table) and its value.
+local constantTables = {
+  {"HttpRequest", "kHttpGet 0 kHttpPost 1 kHttpUnknown 4"},
+  {"", "kNetworkStatusNotReachable 0 kNetworkStatusReachableViaWiFi 1 kNetworkStatusReachableViaWWAN 2"},
+  {"zef.Living", "Loc_Player 0 Net_Player 1 AI_Player 2 Enemy_Npc 3"},
+  {"zef.BombObject", "Bomb_Move 0 Bomb_Outside 1 Bomb_Bomb 2"},
+  {"zef.Prop", "Prop_Add_Blood 0 Prop_Add_All_Blood 1 Prop_Guide 2 Prop_Enrage 3 Prop_Hide 4" ..
+   " Prop_All_Hide 5 Prop_Fly 6 Prop_Frozen 7 Prop_DanWang 8"},
+  {"zef.Player", "Fire_Bomb_Com 0 Fire_Bomb_Fly 1 Fire_Bomb_Guide 2 Fire_Bomb_Ice 3"},
+  {"BaseMessage", "STOP 0 MOVE 1 SHOOT 2 FLY 3 CHANGE_ANGLE 4 FALL 5 ADD_PLAYER 6 REMOVE_PLAYER 7" ..
+   " TIMELINE 8 TOKEN_PASS 9 NPC_BOMB_CREATE 10 NPC_BOMB_BOMB 11 BOMB_CREATE 12 BOMB_MOVE 13" ..
+   " BOMB_BOMB 14 BOMB_OUTSIDE 15 DEATH 16 ATTACK 17 GAME_OVER 18 PVE_GAME_OVER 19 UPDATE_PLAYER 20" ..
+   " ADD_BLOOD 21 SAY 22 AI_TIMELINE 23 BUFFER_ATTACK_GAIN 24 BUFFER_ATTACK_ROUND_ADD 25" ..
+   " BUFFER_BLOOD_ADD 26 BUFFER_CLOAKING 27 BUFFER_FROZEN 28 BUFFER_ICE 29 BUFFER_FLY 30" ..
+   " BUFFER_GUIDE 31 BUFFER_BIFURCATE 32 BUFFER_UNIQUESKILL 33 BUFFER_GUIDE_LINE 34" ..
+   " BUFFER_ENRAGE 35 BUFFER_REMOVE 36 NPC_TIMELINE 38 NPC_BORN_TIMELINE 39 ADD_NPC 40" ..
+   " NPC_MOVE 41 ATTACK_NPC 42 NPC_UPDATEINFO 43 NPC_CHANGE_DIR 44 NPC_ATTACK 45" ..
+   " NPC_SHORT_ATTACK 46 NPC_SCOPE_ATTACK 47 NPC_LONG_EFFECT_ATTACK 48 NPC_SAY_DELAY 51" ..
+   " NPC_TIME_WAIT 52 NPC_FALL 53 NPC_STOP 54 NPC_BOMB_MSG 55 NPC_BORN 56 NPC_DEATH 57" ..
+   " NPC_CALL 58 NPC_ANIM 59 NPC_REMOVE 60 NPC_TIMELINE_ACTIVATE 61 CHANGE_WIND_POWER 62" ..
+   " TAKE_TIME_LINE 63 USE_PROPS_STATUS 64 UPDATE_COPY_INFO 65 SHOW_TWO_TEAM 66 CameraMove 68" ..
+   " BoxInfo 69 TheOpeningAnimation 70 PLAYER_ADD_BLOOD 71 ADD_REDUCE_BLOOD 72"},
+  {"ShootMessage", "NORMAL 0 FROZEN 1 FLY 2"},
+  {"TimeLineMessage", "TL_MOVE 0 TL_BOMB 1"},
+  {"AttackedMessage", "Attacked_Normal 0 Attacked_Crit 1 Attacked_Add 2 Attacked_Ice 3 Attacked_Miss 4"},
+  {"zef.logic.ai", "kMoveLeftTrue 0 kMoveRightTrue 1 kMoveFalse 2"},
+  {"Avatar", "HEAD 23 HAIR 25 CLOTH 24 SET 29 GLASS 26 EFF 28 FACE 27 WING 30 HALO 2 LEVEL 3" ..
+   " WEAPON 21 NAME_AND_TITLE 4 PROCESS 5 STATUS_SHOW 0 STATUS_LOADING 1 STATUS_ATTACK 2" ..
+   " STATUS_WIN 3 STATUS_BAG 4 STATUS_PEOPLE_ONLY 5"},
+  {"Kestro.PushItem", "REPEAT_NONE 0 REPEAT_MINUTE 1 REPEAT_HOUR 2 REPEAT_DAY 3 REPEAT_WEEK 4"},
+}
+local expectedConstants, registeredConstants = {}, {}
+for _, row in ipairs(constantTables) do
+  local tablePath = row[1]
+  local holder = _G
+  for part in tablePath:gmatch("[^.]+") do holder = holder and rawget(holder, part) end
+  check(type(holder) == "table", "the table " .. tablePath .. " is reachable")
+  for name, value in row[2]:gmatch("(%S+) (%S+)") do
+    local full = tablePath == "" and name or tablePath .. "." .. name
+    expectedConstants[#expectedConstants + 1] = full
+    checkEquals(type(holder) == "table" and rawget(holder, name), tonumber(value), full .. ": its value")
+  end
+end
+for _, entry in ipairs(entries) do
+  if entry.kind == "constant" then
+    registeredConstants[#registeredConstants + 1] = entry.path
+  elseif entry.kind == "class" then
+    for _, name in ipairs(entry.constants) do registeredConstants[#registeredConstants + 1] = entry.path .. "." .. name end
+  end
+end
+for i = 1, math.max(#expectedConstants, #registeredConstants) do
+  checkEquals(registeredConstants[i], expectedConstants[i], "constant " .. i .. " of the module")
+end
+checkEquals(#registeredConstants, 132, "the number of constants")

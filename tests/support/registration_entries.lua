@@ -1,10 +1,11 @@
 -- The registration sequence of the generated open function (tolua_Velmor.cpp), read back as a
 -- list of entries: {kind = "class", path, type, base, collector, f, v, c, members} per class with
 -- the number of tolua_function, tolua_variable and tolua_constant calls inside its table and the
--- Lua names they register, in their order (members),
--- {kind = "module", path} for each opening of a namespace table, {kind = "constant", path} for
--- constants outside a class. Used as dofile(path)(source file name [, module name, default
--- "Velmor"]).
+-- Lua names they register, in their order (members), and its constants' names in their order
+-- (constants), {kind = "module", path} for each opening of a namespace table, {kind =
+-- "constant", path} for constants outside a class. Used as dofile(path)(source file name [,
+-- module name, default "Velmor"]); the second result is the list of type names the module
+-- declares (tolua_usertype), in their order.
 return function(source, module)
   local file = assert(io.open(source, "rb"))
   local text = file:read("*a")
@@ -35,7 +36,8 @@ return function(source, module)
       local name, typeName, base, collector = line:match('tolua_cclass%(tolua_S,"([^"]*)","([^"]*)","([^"]*)",([%w_]+)%)')
       if name then
         pendingClass = {kind = "class", path = path(name), type = typeName, base = base,
-                        collector = collector ~= "NULL", f = 0, v = 0, c = 0, members = {}}
+                        collector = collector ~= "NULL", f = 0, v = 0, c = 0, members = {},
+                        constants = {}}
         entries[#entries + 1] = pendingClass
       end
       local module = line:match('tolua_module%(tolua_S,"([^"]*)",')
@@ -69,6 +71,7 @@ return function(source, module)
         if owner then
           owner.c = owner.c + 1
           owner.members[#owner.members + 1] = member
+          owner.constants[#owner.constants + 1] = member
         else
           entries[#entries + 1] = {kind = "constant", path = path(line:match('tolua_constant%(tolua_S,"([^"]*)"'))}
         end
@@ -76,5 +79,10 @@ return function(source, module)
     end
   end
   check(#stack == 0, "every table is closed")
-  return entries
+
+  local types = assert(text:match("static void tolua_reg_types %(lua_State%* tolua_S%)\n{\n(.-)\n}\n"),
+                       "the type declarations")
+  local declared = {}
+  for name in types:gmatch('tolua_usertype%(tolua_S,"([^"]*)"%)') do declared[#declared + 1] = name end
+  return entries, declared
 end
