@@ -99,7 +99,7 @@ struct World {
     monster->setGame(game);
     monster->setMap(map);
     monster->setAction(game->getTimeAction());
-    monster->m_bombInfo = kind;
+    monster->setBombInfo(kind);
     attack = new zef::logic::RomoteAttack();
     monster->setAttackAction(attack);
     attack->setAimPlayer(target);
