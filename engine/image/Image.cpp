@@ -558,6 +558,10 @@ bool writePng(PngWriteJob* job, int width, int height, bool alpha) {
                static_cast<png_uint_32>(height), 8,
                alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // The fastest deflate level: pictures written while frames run (captures, render textures)
+  // cost the frame their encoding time, and the files stay readable by every PNG reader.
+  png_set_compression_level(job->png, 1);
+  png_set_filter(job->png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(job->png, job->info);
   png_write_image(job->png, job->rows.data());
   png_write_end(job->png, nullptr);
