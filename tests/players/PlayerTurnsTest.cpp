@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "Classes/Logic/AI/AutoAim.h"
 #include "Classes/Logic/Message/MoveMessages.h"
@@ -244,6 +245,46 @@ TEST_F(PlayerTurnsTest, FallsOutOfTheMapAndLandingsFromTheServer) {
     EXPECT_TRUE(log.contains("the shooter of shell 0 is gone; living 4 lands where it fell"));
   }
   q->setCurRunBomb(nullptr);
+}
+
+// Positions the scripts set beyond the int range or not finite, then every walk entry a script
+// reaches: a position that is no point is refused with a log and the fighter stays; a huge one
+// starts where the engine's conversion of script numbers puts it (1e30 and -1e30 keep no low
+// bits: 0). No entry converts out of range (the sanitized build aborts on that).
+TEST_F(PlayerTurnsTest, WalksFromPositionsTheScriptsSetOutOfRange) {
+  publish("map", m_map, "zef::logic::Map");
+  struct Case {
+    const char* x;
+    const char* y;
+    bool refused;
+  } cases[] = {
+      {"1e30", "101", false}, {"-1e30", "101", false}, {"1/0", "101", true}, {"0/0", "101", true},
+      {"200", "1e30", false}, {"200", "-1e30", false}, {"200", "-1/0", true}, {"200", "0/0", true},
+  };
+  const char* walks[] = {"P:moveToRight(true, 5)", "P:moveToRight(false, 5)", "map:moveWithAngle(P, 5)",
+                         "map:fallDown(P)", "map:adjustLivingAngle(P)"};
+  for (const Case& c : cases) {
+    for (const char* walk : walks) {
+      SCOPED_TRACE(std::string(c.x) + ", " + c.y + ": " + walk);
+      m_p->setEnergy(100);
+      m_p->setIsBeAttackFall(true);
+      run(std::string("P:setXY(") + c.x + ", " + c.y + ")");
+      const engine::Point before = m_p->getPoint();
+      LogCapture log;
+      run(walk);
+      if (c.refused) {
+        EXPECT_TRUE(log.contains("which is not a point; no walk"));
+        // the point stays as set (NaN compares unequal to itself)
+        EXPECT_EQ(std::isnan(m_p->getX()), std::isnan(before.x));
+        EXPECT_EQ(std::isnan(m_p->getY()), std::isnan(before.y));
+        if (!std::isnan(before.x) && !std::isnan(before.y)) EXPECT_EQ(m_p->getPoint(), before);
+      } else {
+        EXPECT_FALSE(log.contains("no walk"));
+        EXPECT_TRUE(std::isfinite(m_p->getX()) && std::isfinite(m_p->getY()));
+        EXPECT_LE(std::fabs(m_p->getX()), 800.0f);
+      }
+    }
+  }
 }
 
 // The state query of a recorded fall may clear the fighter's current shell, its only holder:
