@@ -287,6 +287,33 @@ TEST_F(PlayerTurnsTest, WalksFromPositionsTheScriptsSetOutOfRange) {
   }
 }
 
+// The ground angle walks twice; the first report calls the fighter's move handler, whose script
+// releases the fighter and the map (their only holders): the second walk still finds both, and
+// each is freed once, after it (the sanitized build reports a read of the freed fighter before).
+TEST_F(PlayerTurnsTest, AGroundAngleWhoseFirstReportDropsTheFighterAndTheMap) {
+  zef::logic::Map* map = flatMap(800, 400, 100);
+  m_maps.pop_back();  // the script's to release
+  Player* victim = Player::create();
+  victim->setId(77);
+  victim->setXY(300, 101);
+  victim->setGame(m_game);
+  victim->setMap(map);
+  victim->setMaxEnergy(100);
+  victim->setEnergy(100);
+  victim->setDirection(false);  // the first walk goes right by 0 steps: a move report
+  publish("victim", victim, "zef::Player");
+  publish("victimMap", map, "zef::logic::Map");
+  run("dropped = 0 function dropAll() if dropped == 0 then dropped = 1 victim:release() victimMap:release() end end");
+  lua_getglobal(L, "dropAll");
+  victim->setMoveHandler(m_lua->registerHandler(-1));
+  lua_pop(L, 1);
+  LogCapture log;
+  run("victimMap:adjustLivingAngle(victim)");
+  EXPECT_EQ(evalNumber("dropped"), 1);
+  EXPECT_EQ(log.countLines("release id = 77"), 1);
+  EXPECT_EQ(log.countLines("psss"), 1);
+}
+
 // The state query of a recorded fall may clear the fighter's current shell, its only holder:
 // the fall is still recorded with the shell's number (the shell held until the fall's end).
 TEST_F(PlayerTurnsTest, AFallWhoseScriptsClearTheCurrentShellRecordsItsNumber) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Classes/Logic/Map/MoveEvent.h"
 #include "Classes/Logic/Map/Tile.h"
+#include "Classes/Logic/PhysicsObject/FlightHold.h"
 #include "Classes/Logic/Rectangle.h"
 #include "engine/base/Point.h"
 #include "engine/base/Ref.h"
@@ -120,6 +122,10 @@ class Map : public engine::Ref {
   void adjustLivingAngle(Fighter* fighter) {
     int x = 0, y = 0;
     if (!walkStart(fighter->getX(), fighter->getY(), x, y, "adjustLivingAngle")) return;
+    // the first report may reach the scripts, which may drop the fighter or this map: both stay
+    // until the second walk is done
+    FlightHold hold{this};
+    if constexpr (std::is_base_of<engine::Ref, Fighter>::value) hold.add(fighter);
     setMoveEvent(static_cast<event::MoveEvent*>(fighter));
     const bool facing = fighter->getDirection();
     move(x, y, facing ? 0 : 1, 0);
