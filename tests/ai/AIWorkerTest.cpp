@@ -180,14 +180,15 @@ TEST_F(AIWorkerTest, AScriptSignalBeforeTheWorkerStartsSticks) {
       if ai.__ThreadBase__:ThreadRunning() then stillRunning = stillRunning + 1 end
       ai:release()
     end
-    -- a bare thread base: launched, signalled at once, waited for
+    -- a bare thread base (its collector deletes it): launched, signalled at once, waited for
     for round = 1, 200 do
-      local thread = ThreadBase:new()
+      local thread = ThreadBase:new_local()
       thread:LaunchThread()
       thread:SignalThreadDead()
       thread:WaitThread()
       if thread:ThreadRunning() then stillRunning = stillRunning + 1 end
     end
+    collectgarbage()
   )lua");
   EXPECT_EQ(evalNumber("stillRunning"), 0);
   EXPECT_EQ(freedOnce(200), 200);
