@@ -97,6 +97,16 @@ TEST_F(PlayerTurnsTest, HurtAndPass) {
   online(true);
   m_p->setBamage(123.9);
   EXPECT_EQ(m_p->hurt(target, 5), 123);
+  // a damage the scripts set beyond the int range is cut as script numbers are
+  struct Damage {
+    const char* value;
+    int hurt;
+  } damages[] = {{"-123.9", -123}, {"4294967296 + 7", 7}, {"3e9", -1294967296}, {"1e30", 0}, {"1/0", 0}, {"0/0", 0}};
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.value);
+    run(std::string("P:setBamage(") + d.value + ")");
+    EXPECT_EQ(m_p->hurt(target, 5), d.hurt);
+  }
   online(false);
   run("answers['game.get.standalone.hurt'] = function(v) asked = v.livingId .. ':' .. v.hurtLivingId .. ':' .. "
       "v.hurtNum return 37 end");
@@ -277,7 +287,9 @@ TEST_F(PlayerTurnsTest, WalksFromPositionsTheScriptsSetOutOfRange) {
         // the point stays as set (NaN compares unequal to itself)
         EXPECT_EQ(std::isnan(m_p->getX()), std::isnan(before.x));
         EXPECT_EQ(std::isnan(m_p->getY()), std::isnan(before.y));
-        if (!std::isnan(before.x) && !std::isnan(before.y)) EXPECT_EQ(m_p->getPoint(), before);
+        if (!std::isnan(before.x) && !std::isnan(before.y)) {
+          EXPECT_EQ(m_p->getPoint(), before);
+        }
       } else {
         EXPECT_FALSE(log.contains("no walk"));
         EXPECT_TRUE(std::isfinite(m_p->getX()) && std::isfinite(m_p->getY()));
