@@ -163,6 +163,9 @@ struct ThreadBase::RunState {
   // The running flag as WaitThread and ThreadRunning see it: SignalThreadDead (a script's
   // call included) may lower it while the thread still works.
   bool running = false;
+  // Set by SignalThreadDead, cleared by LaunchThread: a signal between the launch and the
+  // thread's start sticks, so that the start does not raise the flag again.
+  bool signalledSinceLaunch = false;
   // Launched threads that have not yet returned from CleanUp. Only their own ends (and a failed
   // launch) lower it, so that the owner's wait (WaitThreadEnd) never lets the object go under
   // a thread that still uses it, whatever was signalled.
@@ -197,6 +200,7 @@ void ThreadBase::LaunchThread() {
   {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->running = true;
+    m_state->signalledSinceLaunch = false;
     m_state->liveThreads += 1;
   }
   pthread_t thread;
@@ -218,8 +222,9 @@ void* ThreadBase::ThreadMain(void* object) {
   std::shared_ptr<RunState> state = self->m_state;
   t_ownState = state.get();
   {
+    // the thread's first act raises the flag, unless the end was signalled since the launch
     std::lock_guard<std::mutex> lock(state->mutex);
-    state->running = true;
+    if (!state->signalledSinceLaunch) state->running = true;
   }
   self->m_thread = pthread_self();
   void* status = nullptr;
@@ -241,6 +246,7 @@ void* ThreadBase::ThreadMain(void* object) {
 void ThreadBase::SignalThreadDead() {
   std::lock_guard<std::mutex> lock(m_state->mutex);
   m_state->running = false;
+  m_state->signalledSinceLaunch = true;
   m_state->cv.notify_all();
 }
 

@@ -100,7 +100,8 @@ class ThreadBase {
   // itself (it would wait for itself).
   void WaitThread();
   // Clears the running flag and wakes the waiters. The thread itself may still be working:
-  // WaitThreadEnd still waits for it.
+  // WaitThreadEnd still waits for it. A signal after LaunchThread but before the thread has
+  // started sticks: the start leaves the flag down.
   void SignalThreadDead();
   bool ThreadRunning();
 

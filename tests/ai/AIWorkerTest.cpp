@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -129,6 +133,72 @@ TEST_F(AIWorkerTest, AScriptSignalledEndBeforeTheReleaseFreesEveryPlayerOnce) {
     end
   )lua");
   EXPECT_EQ(freedOnce(200), 200);
+}
+
+// Ends the test program with a failure when the test has not finished within its time: a wait
+// that never returns must not hang the suite.
+class Watchdog {
+ public:
+  Watchdog(const char* what, std::chrono::seconds limit) {
+    m_thread = std::thread([this, what, limit] {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
+        std::fprintf(stderr, "watchdog: %s did not end within %lld s\n", what, static_cast<long long>(limit.count()));
+        std::_Exit(1);
+      }
+    });
+  }
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_finished = true;
+    }
+    m_done.notify_all();
+    m_thread.join();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_done;
+  bool m_finished = false;
+  std::thread m_thread;
+};
+
+// A script's end signal right after the launch, usually before the worker has started: the
+// signal sticks (the start does not raise the flag again), so the script's WaitThread returns
+// at once, and the release still waits for the worker's real end.
+TEST_F(AIWorkerTest, AScriptSignalBeforeTheWorkerStartsSticks) {
+  Watchdog watchdog("AScriptSignalBeforeTheWorkerStartsSticks", std::chrono::seconds(60));
+  run(R"lua(
+    stillRunning = 0
+    for round = 1, 200 do
+      local ai = zef.AIPlayer:new()
+      ai:setId(round)
+      ai.__ThreadBase__:LaunchThread()
+      ai.__ThreadBase__:SignalThreadDead()
+      ai.__ThreadBase__:WaitThread()
+      if ai.__ThreadBase__:ThreadRunning() then stillRunning = stillRunning + 1 end
+      ai:release()
+    end
+    -- a bare thread base (its collector deletes it): launched, signalled at once, waited for
+    for round = 1, 200 do
+      local thread = ThreadBase:new_local()
+      thread:LaunchThread()
+      thread:SignalThreadDead()
+      thread:WaitThread()
+      if thread:ThreadRunning() then stillRunning = stillRunning + 1 end
+    end
+    collectgarbage()
+  )lua");
+  EXPECT_EQ(evalNumber("stillRunning"), 0);
+  EXPECT_EQ(freedOnce(200), 200);
+  // the ordinary sequence: a launch after a signal runs until it is signalled again
+  AIPlayer* ai = counted(201);
+  ai->SignalThreadDead();
+  ai->LaunchThread();
+  EXPECT_TRUE(stillRunningAfterAWhile(ai));
+  ai->release();
+  EXPECT_EQ(freedOnce(201), 201);
 }
 
 TEST_F(AIWorkerTest, PvpGameStopsItsMembersWorkersAndPveGameDoesNot) {

@@ -307,6 +307,59 @@ TEST_F(AutoAimTest, BothFixedAngleSearchesFromTheScriptsAgree) {
   run("aim = nil path = nil collectgarbage()");
 }
 
+// Angles and points the scripts hand the solver beyond the int range or not finite: no search
+// converts them out of range (the sanitized build aborts on that), a gunsight range that is no
+// range of angles searches nothing with a log, and one wider than a full turn searches one turn
+// (before, 0 to 1e9 degrees tried some 2.5e8 angles).
+TEST_F(AutoAimTest, ScriptNumbersOutOfRangeReachNoConversionAndNoEndlessSearch) {
+  zef::logic::Map* map = loadMap(1200, 800, [](int, int y) { return y <= 100; });
+  setUpSolver(map);
+  std::vector<Point> path;
+  tolua_pushusertype(L, m_aim, "zef::logic::ai::AutoAim");
+  lua_setglobal(L, "aim");
+  tolua_pushusertype(L, &path, "vector<Point>");
+  lua_setglobal(L, "path");
+  struct Case {
+    const char* start;
+    const char* end;
+    const char* log;  // null: searched as usual
+  } gunsights[] = {
+      {"1e30", "20", "is no range of angles"}, {"0/0", "20", "is no range of angles"},
+      {"20", "1/0", "is no range of angles"},  {"-1/0", "20", "is no range of angles"},
+      {"0", "1e9", "is no range of angles"},   {"0", "720", "wider than a full turn"},
+      {"20", "60", nullptr},
+  };
+  for (const Case& c : gunsights) {
+    SCOPED_TRACE(std::string(c.start) + " to " + c.end);
+    LogCapture log;
+    run(std::string("aim:setStartAngle(") + c.start + ") aim:setEndAngle(" + c.end + ")"
+        " angle, power = aim:findFitAngleAndPower(-1, -1, engine.Point(200, 101), engine.Point(600, 101), 0, true)");
+    if (c.log != nullptr) {
+      EXPECT_TRUE(log.contains(c.log));
+    } else {
+      EXPECT_FALSE(log.contains("gunsight range"));
+    }
+    if (c.log != nullptr && std::string(c.log) == "is no range of angles") {
+      EXPECT_EQ(evalNumber("angle"), -1);
+      EXPECT_EQ(evalNumber("power"), -1);
+    }
+  }
+  run("aim:setStartAngle(20) aim:setEndAngle(60)");
+  const char* numbers[] = {"1e30", "-1e30", "1/0", "-1/0", "0/0"};
+  for (const char* n : numbers) {
+    SCOPED_TRACE(n);
+    run(std::string("v = ") + n +
+        " aim:clacRoute(50, 45, engine.Point(200, 101), engine.Point(v, v), true)"
+        " aim:clacRoute(50, 45, engine.Point(200, 101), engine.Point(v, 101), true, true)"
+        " aim:findFitPowerWithAngle(v, -5, path, engine.Point(200, 101), engine.Point(600, 101), 0, true)"
+        " aim:findFitPowerWithAngleByLua(v, -5, engine.Point(200, 101), engine.Point(v, v), 0, true)"
+        " aim:moveToFitDistance(engine.Point(v, v), engine.Point(600, 101), 150, true)"
+        " aim:moveToFitDistance(engine.Point(200, v), engine.Point(600, 101), 150, false)"
+        " aim:moveToChangleAngle(0, true)");
+  }
+  run("aim = nil path = nil collectgarbage()");
+}
+
 TEST_F(AutoAimTest, WalkPlanner) {
   zef::logic::Map* map = loadMap(1200, 800, [](int x, int y) { return y <= 100 || x <= 150; });
   setUpSolver(map);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "Classes/Logic/AI/AutoAim.h"
 #include "Classes/Logic/Message/MoveMessages.h"
@@ -99,6 +100,16 @@ TEST_F(PlayerTurnsTest, HurtAndPass) {
   online(true);
   m_p->setBamage(123.9);
   EXPECT_EQ(m_p->hurt(target, 5), 123);
+  // a damage the scripts set beyond the int range is cut as script numbers are
+  struct Damage {
+    const char* value;
+    int hurt;
+  } damages[] = {{"-123.9", -123}, {"4294967296 + 7", 7}, {"3e9", -1294967296}, {"1e30", 0}, {"1/0", 0}, {"0/0", 0}};
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.value);
+    run(std::string("P:setBamage(") + d.value + ")");
+    EXPECT_EQ(m_p->hurt(target, 5), d.hurt);
+  }
   online(false);
   run("answers['game.get.standalone.hurt'] = function(v) asked = v.livingId .. ':' .. v.hurtLivingId .. ':' .. "
       "v.hurtNum return 37 end");
@@ -247,6 +258,75 @@ TEST_F(PlayerTurnsTest, FallsOutOfTheMapAndLandingsFromTheServer) {
     EXPECT_TRUE(log.contains("the shooter of shell 0 is gone; living 4 lands where it fell"));
   }
   q->setCurRunBomb(nullptr);
+}
+
+// Positions the scripts set beyond the int range or not finite, then every walk entry a script
+// reaches: a position that is no point is refused with a log and the fighter stays; a huge one
+// starts where the engine's conversion of script numbers puts it (1e30 and -1e30 keep no low
+// bits: 0). No entry converts out of range (the sanitized build aborts on that).
+TEST_F(PlayerTurnsTest, WalksFromPositionsTheScriptsSetOutOfRange) {
+  publish("map", m_map, "zef::logic::Map");
+  struct Case {
+    const char* x;
+    const char* y;
+    bool refused;
+  } cases[] = {
+      {"1e30", "101", false}, {"-1e30", "101", false}, {"1/0", "101", true}, {"0/0", "101", true},
+      {"200", "1e30", false}, {"200", "-1e30", false}, {"200", "-1/0", true}, {"200", "0/0", true},
+  };
+  const char* walks[] = {"P:moveToRight(true, 5)", "P:moveToRight(false, 5)", "map:moveWithAngle(P, 5)",
+                         "map:fallDown(P)", "map:adjustLivingAngle(P)"};
+  for (const Case& c : cases) {
+    for (const char* walk : walks) {
+      SCOPED_TRACE(std::string(c.x) + ", " + c.y + ": " + walk);
+      m_p->setEnergy(100);
+      m_p->setIsBeAttackFall(true);
+      run(std::string("P:setXY(") + c.x + ", " + c.y + ")");
+      const engine::Point before = m_p->getPoint();
+      LogCapture log;
+      run(walk);
+      if (c.refused) {
+        EXPECT_TRUE(log.contains("which is not a point; no walk"));
+        // the point stays as set (NaN compares unequal to itself)
+        EXPECT_EQ(std::isnan(m_p->getX()), std::isnan(before.x));
+        EXPECT_EQ(std::isnan(m_p->getY()), std::isnan(before.y));
+        if (!std::isnan(before.x) && !std::isnan(before.y)) {
+          EXPECT_EQ(m_p->getPoint(), before);
+        }
+      } else {
+        EXPECT_FALSE(log.contains("no walk"));
+        EXPECT_TRUE(std::isfinite(m_p->getX()) && std::isfinite(m_p->getY()));
+        EXPECT_LE(std::fabs(m_p->getX()), 800.0f);
+      }
+    }
+  }
+}
+
+// The ground angle walks twice; the first report calls the fighter's move handler, whose script
+// releases the fighter and the map (their only holders): the second walk still finds both, and
+// each is freed once, after it (the sanitized build reports a read of the freed fighter before).
+TEST_F(PlayerTurnsTest, AGroundAngleWhoseFirstReportDropsTheFighterAndTheMap) {
+  zef::logic::Map* map = flatMap(800, 400, 100);
+  m_maps.pop_back();  // the script's to release
+  Player* victim = Player::create();
+  victim->setId(77);
+  victim->setXY(300, 101);
+  victim->setGame(m_game);
+  victim->setMap(map);
+  victim->setMaxEnergy(100);
+  victim->setEnergy(100);
+  victim->setDirection(false);  // the first walk goes right by 0 steps: a move report
+  publish("victim", victim, "zef::Player");
+  publish("victimMap", map, "zef::logic::Map");
+  run("dropped = 0 function dropAll() if dropped == 0 then dropped = 1 victim:release() victimMap:release() end end");
+  lua_getglobal(L, "dropAll");
+  victim->setMoveHandler(m_lua->registerHandler(-1));
+  lua_pop(L, 1);
+  LogCapture log;
+  run("victimMap:adjustLivingAngle(victim)");
+  EXPECT_EQ(evalNumber("dropped"), 1);
+  EXPECT_EQ(log.countLines("release id = 77"), 1);
+  EXPECT_EQ(log.countLines("psss"), 1);
 }
 
 // The state query of a recorded fall may clear the fighter's current shell, its only holder:

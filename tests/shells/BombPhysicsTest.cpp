@@ -247,6 +247,35 @@ TEST(BombPhysics, DetectionPointsOfASegment) {
   BombObject::getNeedDetectionPos(far, {0, 0}, {NAN, 0}, 3);
   BombObject::getNeedDetectionPos(far, {0, 0}, {3e9f, 0}, 3);
   EXPECT_TRUE(far.empty());
+
+  // Far-apart usable points, as a script may hand them: more points than the cap append nothing
+  // with a log (before, 10^9 pixels at step 1 built a list of 10^9 points); at the cap they are
+  // all there.
+  const int cap = BombObject::kMaxDetectionPoints;
+  struct Long {
+    Point from, to;
+    int step;
+    bool refused;
+  } longs[] = {
+      {{0, 0}, {1e9f, 0}, 1, true},
+      {{-5e8f, -5e8f}, {5e8f, 5e8f}, 3, true},
+      {{0, 0}, {0, 3.0f * cap}, 3, true},
+      {{0, 0}, {static_cast<float>(cap - 4), 0}, 1, false},
+      {{0, 0}, {3.0f * (cap - 4), 0}, 3, false},
+  };
+  for (const Long& c : longs) {
+    SCOPED_TRACE(std::to_string(c.to.x) + ", " + std::to_string(c.to.y) + " step " + std::to_string(c.step));
+    LogCapture log;
+    std::vector<Point> points = {{1, 1}};
+    BombObject::getNeedDetectionPos(points, c.from, c.to, c.step);
+    EXPECT_EQ(log.contains("no points"), c.refused);
+    if (c.refused) {
+      EXPECT_EQ(points.size(), 1u);
+    } else {
+      EXPECT_EQ(points.size(), static_cast<size_t>(cap - 4 + 2));
+      EXPECT_EQ(points.back(), c.to);
+    }
+  }
 }
 
 TEST(BombPhysics, PointsOnALine) {

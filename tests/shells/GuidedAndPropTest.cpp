@@ -1,6 +1,8 @@
 // Guided shells and the flying prop on a real terrain and a real game's recorder.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Classes/Logic/Living.h"
 #include "Classes/Logic/PhysicsObject/CGuideBomb.h"
 #include "Classes/Logic/PhysicsObject/CPropsFlyObject.h"
@@ -362,6 +364,20 @@ TEST_F(PropTest, AStepLongerThanTheMapEndsTheFlightAtOnce) {
   EXPECT_EQ(countType(line, Msg::BOMB_MOVE), 0);
   EXPECT_FALSE(up->getIsBomb());
   EXPECT_EQ(m_owner->getPoint(), Point(200, 101));
+}
+
+// A step between the ends of the int range: the first test (is the target where the prop is?)
+// takes the difference of the two in single precision, beyond the int range, and converts it
+// as script numbers are (-2^32 + 1024: 1024, not there); the unusable start then ends the step
+// with a log.
+TEST_F(PropTest, AStepAcrossTheIntRangeConvertsItsFirstTest) {
+  CPropsFlyObject* far = prop(300, 200, 10, 90);
+  far->x = 2147483647.0f;  // 2^31 in single precision
+  far->y = 0.0f;
+  LogCapture log;
+  far->moveTo(INT_MIN + 1024, 0);
+  EXPECT_TRUE(log.contains("CPropsFlyObject::moveTo: no map or no usable position"));
+  EXPECT_EQ(far->getPoint(), Point(2147483647.0f, 0.0f));
 }
 
 // The same flying-prop shot with a fresh owner on a fresh map gives the same timeline.

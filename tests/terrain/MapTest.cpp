@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/base/String.h"
 #include "engine/log/Log.h"
 #include "engine/lua/LuaEngine.h"
+#include "tests/support/LogCapture.h"
 
 using terrain_test::Picture;
 using zef::Rectangle;
@@ -434,6 +436,65 @@ TEST_F(MapTest, CliffFallAndBottomlessPit) {
   // Without a receiver nothing happens.
   Map* quiet = flatMap();
   quiet->move(200, 100, 1, 5);
+}
+
+// Falls from far above the map take every 3-pixel pass in whole numbers (a float average at such
+// heights rounds back to where it was, so the walk never came down), and starts or directions
+// whose steps would leave the int range are refused with a log and no report.
+TEST_F(MapTest, FallsFromFarAboveAndStartsBeyondTheWalkLimit) {
+  Map* flat = flatMap();
+  struct Fall {
+    int x, y;
+    Report expected;
+  } falls[] = {
+      // from 130: 8 passes to 106 (see CliffFallAndBottomlessPit); from 130 + 3k: k more passes
+      {200, 130, {"fall", 200, 100, 0.0f, 8}},
+      {200, 130 + 3 * 1000, {"fall", 200, 100, 0.0f, 1008}},
+      {200, 130 + 3 * 100000000, {"fall", 200, 100, 0.0f, 100000008}},
+      // the largest start: (2^29 - 106) / 3 passes of 3 to 106, then the window finds the ground
+      {200, Map::kWalkLimit - ((Map::kWalkLimit - 106) % 3), {"fall", 200, 100, 0.0f, (Map::kWalkLimit - 106) / 3}},
+      // beside the map: straight down through it and out of the bottom
+      {-5000, 130 + 3 * 100000000, {"fall", -5000, -2, 0.0f, 100000044}},
+  };
+  for (const Fall& f : falls) {
+    SCOPED_TRACE(std::to_string(f.x) + ", " + std::to_string(f.y));
+    Recorder e;
+    flat->setMoveEvent(&e);
+    flat->move(f.x, f.y, 0, 0);
+    ASSERT_EQ(e.reports.size(), 1u);
+    expectReport(e.reports[0], f.expected.kind.c_str(), f.expected.x, f.expected.y, f.expected.angle,
+                 f.expected.count);
+  }
+  // a walk sideways that starts high falls first and lands where it started
+  Recorder sideways;
+  flat->setMoveEvent(&sideways);
+  flat->move(200, 130 + 3 * 1000, 1, 5);
+  ASSERT_EQ(sideways.reports.size(), 1u);
+  expectReport(sideways.reports[0], "fall", 200, 100, 0.0f, 1008);
+
+  const int limit = Map::kWalkLimit;
+  struct Refused {
+    int x, y, direction;
+  } refused[] = {
+      {limit + 1, 100, 1}, {-limit - 1, 100, -1}, {200, limit + 1, 0}, {200, -limit - 1, 0},
+      {INT_MAX, 100, 1},   {INT_MIN, INT_MIN, 0}, {200, 100, limit + 1}, {200, 100, INT_MIN},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(std::to_string(r.x) + ", " + std::to_string(r.y) + " direction " + std::to_string(r.direction));
+    Recorder e;
+    flat->setMoveEvent(&e);
+    LogCapture log;
+    flat->move(r.x, r.y, r.direction, 5);
+    EXPECT_TRUE(e.reports.empty());
+    EXPECT_TRUE(log.contains("Map::move: the start"));
+  }
+  // the largest direction steps off the map at once (to the next point in single precision) and
+  // falls out of its bottom
+  Recorder far;
+  flat->setMoveEvent(&far);
+  flat->move(200, 100, limit, 5);
+  ASSERT_EQ(far.reports.size(), 1u);
+  expectReport(far.reports[0], "fall", static_cast<int>(static_cast<float>(200 + limit)), -2, 0.0f, 34);
 }
 
 TEST_F(MapTest, EdgeMarginsOfTheWalkEntries) {

@@ -1,6 +1,7 @@
 #include "Classes/Logic/AI/AutoAim.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Classes/App/Platform/CommonHelpers.h"
@@ -17,6 +18,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
 #include "engine/log/Log.h"
+#include "engine/lua/LuaEngine.h"
 
 namespace zef {
 namespace logic {
@@ -34,8 +36,20 @@ constexpr float kAimLineSpacing = 30.0f;
 // A uniform draw in [0, 1] from the process-wide random source.
 double uniform() { return static_cast<double>(currentRandomSource().next() & 0x7FFF) / 32767.0; }
 
+// A number cut to an integer as script numbers are converted (truncated, the low 32 bits kept,
+// NaN and infinities 0): points and angles reach the solver from the scripts.
+int whole(float value) { return engine::LuaEngine::toInteger(value); }
+
+// Gunsight ends beyond this many degrees are no angles.
+constexpr float kGunsightLimit = 1.0e6f;
+// The angles a search tries span at most a full turn: any beyond it repeat one already tried.
+constexpr int kFullTurn = 360;
+
 Rectangle boxAround(engine::Point p, int size) {
-  return Rectangle(static_cast<int>(p.x) - size / 2, static_cast<int>(p.y) - size / 2, size, size);
+  // the corner stays in range (size is small)
+  const int x = std::max(whole(p.x), INT_MIN + size);
+  const int y = std::max(whole(p.y), INT_MIN + size);
+  return Rectangle(x - size / 2, y - size / 2, size, size);
 }
 
 float distance(engine::Point a, engine::Point b) {
@@ -106,6 +120,24 @@ void AutoAim::setGunsightRange() {
   }
 }
 
+bool AutoAim::gunsightDegrees(int& first, int& last, const char* who) const {
+  const float low = std::min(m_gunsightLow, m_gunsightHigh);
+  const float high = std::max(m_gunsightLow, m_gunsightHigh);
+  if (!(std::fabs(low) <= kGunsightLimit && std::fabs(high) <= kGunsightLimit)) {
+    engine::log("AutoAim::%s: the gunsight range %f to %f is no range of angles; nothing searched", who,
+                static_cast<double>(m_gunsightLow), static_cast<double>(m_gunsightHigh));
+    return false;
+  }
+  first = static_cast<int>(low);
+  last = static_cast<int>(high);
+  if (last - first > kFullTurn) {
+    engine::log("AutoAim::%s: the gunsight range %d to %d is wider than a full turn; %d to %d searched", who, first,
+                last, first, first + kFullTurn);
+    last = first + kFullTurn;
+  }
+  return true;
+}
+
 bool AutoAim::readyToSearch(const char* who) const {
   if (m_weapon != nullptr && m_map != nullptr && m_game != nullptr) return true;
   engine::log("AutoAim::%s: the solver has no %s; the outputs stay as they are", who,
@@ -149,12 +181,12 @@ int AutoAim::clacRoute(float power, float angle, engine::Point from, engine::Poi
 }
 
 int AutoAim::moveTo(engine::Point from, engine::Point to, engine::Point target, bool pathMode) {
-  if (static_cast<int>(to.x - from.x) == 0 && static_cast<int>(to.y - from.y) == 0) return 2;
+  if (whole(to.x - from.x) == 0 && whole(to.y - from.y) == 0) return 2;
   if (BombObject::isStepBeyondTheMap(m_map, from, to, "AutoAim::moveTo")) return 1;
   std::vector<engine::Point> points;
   BombObject::getNeedDetectionPos(points, from, to, BombObject::kDetectionStep);
   const Rectangle targetBox = boxAround(target, kTargetBox);
-  const bool endOut = m_map->isOutMap(static_cast<int>(to.x), static_cast<int>(to.y));
+  const bool endOut = m_map->isOutMap(whole(to.x), whole(to.y));
   for (const engine::Point& p : points) {
     const Rectangle probe = boxAround(p, kProbeBox);
     if (probe.intersectsRect(targetBox) || targetBox.intersectsRect(probe)) return 0;
@@ -178,8 +210,9 @@ void AutoAim::findFitAngleAndPower(int& angle, float& power, engine::Point from,
   m_bodyAngle = bodyAngle;
   setGunsightRange();
   if (!readyToSearch("findFitAngleAndPower")) return;
-  const int first = static_cast<int>(std::min(m_gunsightLow, m_gunsightHigh));
-  const int last = static_cast<int>(std::max(m_gunsightLow, m_gunsightHigh));
+  int first = 0;
+  int last = 0;
+  if (!gunsightDegrees(first, last, "findFitAngleAndPower")) return;
   for (int a = first; a <= last;) {
     const float shot = static_cast<float>(360 - a);
     float low = 0.0f;
@@ -215,7 +248,7 @@ void AutoAim::findFitPowerWithAngle(float angle, float& power, std::vector<engin
                                     engine::Point target, float bodyAngle, bool facingRight, bool straightOnly) {
   m_facing = facingRight;
   m_bodyAngle = bodyAngle;
-  const int a = static_cast<int>(360.0f - angle);
+  const int a = whole(360.0f - angle);
   if (straightOnly) {
     power = -1.0f;
   } else if (readyToSearch("findFitPowerWithAngle")) {
@@ -295,7 +328,7 @@ int AutoAim::moveToFitDistance(engine::Point from, engine::Point target, float w
     while (distance(m_position, target) <= wanted) {
       budget -= 3;
       const engine::Point before = m_position;
-      m_map->move(static_cast<int>(m_position.x), static_cast<int>(m_position.y), direction, 3);
+      m_map->move(whole(m_position.x), whole(m_position.y), direction, 3);
       const bool stuck = std::fabs(m_position.x - before.x) <= 0.0001f && std::fabs(m_position.y - before.y) <= 0.0001f;
       if (stuck || budget <= -1 || m_map->isPlayerOutMap(m_position)) {
         endedByDistance = false;
@@ -321,7 +354,7 @@ void AutoAim::moveToChangleAngle(float angle, bool right) {
     return;
   }
   m_map->setMoveEvent(this);
-  m_map->move(static_cast<int>(m_position.x), static_cast<int>(m_position.y), right ? 1 : 0, 1);
+  m_map->move(whole(m_position.x), whole(m_position.y), right ? 1 : 0, 1);
 }
 
 void AutoAim::clacOneFly(Player* flier, int& angle, float& power, engine::Point from, engine::Point target,
@@ -344,9 +377,12 @@ void AutoAim::clacOneFly(Player* flier, int& angle, float& power, engine::Point 
   m_flyShell->setMap(m_map);
   TimeActionMessage* recorder = m_game->getTimeAction();
 
-  const float high = std::max(m_gunsightLow, m_gunsightHigh);
-  for (int a = static_cast<int>(std::min(m_gunsightLow, m_gunsightHigh)) + static_cast<int>(10.0 * uniform());
-       a <= high; a += static_cast<int>(3.0 + 2.0 * uniform())) {
+  int first = 0;
+  int last = 0;
+  if (!gunsightDegrees(first, last, "clacOneFly")) return;
+  // the range's upper end as it was given (its fraction counts), within a full turn of the first
+  const float high = std::min(std::max(m_gunsightLow, m_gunsightHigh), static_cast<float>(first + kFullTurn));
+  for (int a = first + static_cast<int>(10.0 * uniform()); a <= high; a += static_cast<int>(3.0 + 2.0 * uniform())) {
     for (int p = static_cast<int>(5.0 + 25.0 * uniform()); p < 100; p += static_cast<int>(10.0 + 5.0 * uniform())) {
       m_flyShell->setXY(from.x + offset.x, from.y + offset.y);
       m_flyShell->updateForceFactor(m_game->m_air, m_game->m_gravity, m_game->m_wind);

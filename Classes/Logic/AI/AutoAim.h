@@ -118,6 +118,10 @@ class AutoAim : public event::MoveEvent {
  private:
   // Whether a search has its weapon, map and game; logs the missing part.
   bool readyToSearch(const char* who) const;
+  // The gunsight range in whole degrees (truncated), at most a full turn wide (a wider range is
+  // cut with a log); false, with a log naming who, for ends that are not finite or lie beyond
+  // a million degrees.
+  bool gunsightDegrees(int& first, int& last, const char* who) const;
   // The trial shell at start with the weapon, the game's forces and the launch.
   void launchTrial(engine::Point start, float power, float angle);
   engine::Point muzzleOffset(bool facing) const;

@@ -7,6 +7,7 @@
 #include "engine/base/String.h"
 #include "engine/files/FileUtils.h"
 #include "engine/log/Log.h"
+#include "engine/lua/LuaEngine.h"
 
 namespace zef {
 namespace logic {
@@ -142,10 +143,28 @@ int Map::sampleColumns(int first, int last, int y, std::vector<engine::Point>& s
 void Map::move(int x, int y, int direction, int maxSteps) {
   event::MoveEvent* receiver = m_moveEvent;
   if (!receiver) return;
+  // within these bounds no step of the walk leaves the int range
+  if (x < -kWalkLimit || x > kWalkLimit || y < -kWalkLimit || y > kWalkLimit || direction < -kWalkLimit ||
+      direction > kWalkLimit) {
+    engine::log("Map::move: the start (%d,%d) or the direction %d lies beyond %d; no walk", x, y, direction,
+                kWalkLimit);
+    return;
+  }
+  const int top = m_bounds.height;
   int steps = 0;
   int falls = 0;
   bool falling = false;
   for (;;) {
+    if (y - 7 > top) {
+      // Every sample row lies above the layers: each pass until the window reaches them finds
+      // no ground and falls 3 pixels. They are taken at once, in whole numbers (a pass at such a
+      // height would round the float average and could stay where it is).
+      const int passes = (y - 7 - top + 2) / 3;
+      y -= 3 * passes;
+      falls += passes;
+      steps += passes;
+      falling = true;
+    }
     m_leftSamples.clear();
     m_rightSamples.clear();
     const int leftBlocked = sampleColumns(x - 8, x - 1, y, m_leftSamples);
@@ -244,18 +263,31 @@ void Map::moveWithMoveEvent(event::MoveEvent* moveEvent, int x, int y, bool righ
   }
 }
 
+int Map::wholeNumber(float value) { return engine::LuaEngine::toInteger(value); }
+
+bool Map::walkStart(float x, float y, int& ix, int& iy, const char* who) {
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    engine::log("Map::%s: the fighter stands at (%f,%f), which is not a point; no walk", who, static_cast<double>(x),
+                static_cast<double>(y));
+    return false;
+  }
+  ix = wholeNumber(x);
+  iy = wholeNumber(y);
+  return true;
+}
+
 void Map::walkWithMargins(float x, float y, bool right, int steps) {
+  int ix = 0, iy = 0;
+  if (!walkStart(x, y, ix, iy, "moveWithAngle")) return;
   const int width = m_bounds.width;
-  const int ix = static_cast<int>(x);
-  const int iy = static_cast<int>(y);
   if (right) {
-    if (static_cast<int>(static_cast<float>(width) - x - static_cast<float>(steps)) > 11) {
+    if (wholeNumber(static_cast<float>(width) - x - static_cast<float>(steps)) > 11) {
       move(ix, iy, 1, steps);
     } else {
       move(width - 12, iy, 1, 0);
     }
   } else {
-    if (static_cast<int>(x - static_cast<float>(steps)) < 12) {
+    if (wholeNumber(x - static_cast<float>(steps)) < 12) {
       move(12, iy, -1, 0);
     } else {
       move(ix, iy, -1, steps);

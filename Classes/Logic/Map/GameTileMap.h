@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Classes/Logic/Map/MoveEvent.h"
 #include "Classes/Logic/Map/Tile.h"
+#include "Classes/Logic/PhysicsObject/FlightHold.h"
 #include "Classes/Logic/Rectangle.h"
 #include "engine/base/Point.h"
 #include "engine/base/Ref.h"
@@ -64,8 +66,9 @@ class Map : public engine::Ref {
   bool isPlayerOutMap(int x, int y) const {
     return x <= 20 || y <= 0 || x >= m_bounds.width - 20;
   }
+  // The point's coordinates cut as script numbers are converted (NaN and infinities 0).
   bool isPlayerOutMap(const engine::Point& point) const {
-    return isPlayerOutMap(static_cast<int>(point.x), static_cast<int>(point.y));
+    return isPlayerOutMap(wholeNumber(point.x), wholeNumber(point.y));
   }
   // The second coordinate is a layer row. True only for an empty point that lies outside the
   // map by the isOutMap rule (so false for an empty point inside the map).
@@ -87,11 +90,15 @@ class Map : public engine::Ref {
 
   void print() const;
 
-  // The walk: direction -1 left, 1 right, 0 settle or fall. Reports once to the receiver.
+  // The walk: direction -1 left, 1 right, 0 settle or fall. Reports once to the receiver. A
+  // start or a direction beyond kWalkLimit either way is refused with a log (no report).
   void move(int x, int y, int direction, int maxSteps);
+  static constexpr int kWalkLimit = 1 << 29;
   void moveWithMoveEvent(event::MoveEvent* moveEvent, int x, int y, bool right, int steps);
   void mapFallDown(event::MoveEvent* moveEvent, int x, int y, bool unused1, int unused2);
 
+  // The fighter forms start at the fighter's position cut to whole numbers as script numbers
+  // are converted; a position that is not finite is refused with a log (no walk, no report).
   template <class Fighter>
   void moveWithAngle(Fighter* fighter, int steps) {
     setMoveEvent(static_cast<event::MoveEvent*>(fighter));
@@ -99,21 +106,32 @@ class Map : public engine::Ref {
   }
   template <class Fighter>
   void mapMoveWithAngle(event::MoveEvent* moveEvent, Fighter* fighter, int steps) {
-    moveWithMoveEvent(moveEvent, static_cast<int>(fighter->getX()),
-                      static_cast<int>(fighter->getY()), fighter->getDirection(), steps);
+    int x = 0, y = 0;
+    if (!walkStart(fighter->getX(), fighter->getY(), x, y, "mapMoveWithAngle")) return;
+    moveWithMoveEvent(moveEvent, x, y, fighter->getDirection(), steps);
   }
   template <class Fighter>
   void fallDown(Fighter* fighter) {
     if (!fighter->getIsBeAttackFall()) return;
+    int x = 0, y = 0;
+    if (!walkStart(fighter->getX(), fighter->getY(), x, y, "fallDown")) return;
     setMoveEvent(static_cast<event::MoveEvent*>(fighter));
-    move(static_cast<int>(fighter->getX()), static_cast<int>(fighter->getY()), 0, 0);
+    move(x, y, 0, 0);
   }
   template <class Fighter>
   void adjustLivingAngle(Fighter* fighter) {
+    int x = 0, y = 0;
+    if (!walkStart(fighter->getX(), fighter->getY(), x, y, "adjustLivingAngle")) return;
+    // the first report may reach the scripts, which may drop the fighter or this map: both stay
+    // until the second walk is done
+    FlightHold hold{this};
+    if constexpr (std::is_base_of<engine::Ref, Fighter>::value) hold.add(fighter);
     setMoveEvent(static_cast<event::MoveEvent*>(fighter));
     const bool facing = fighter->getDirection();
-    move(static_cast<int>(fighter->getX()), static_cast<int>(fighter->getY()), facing ? 0 : 1, 0);
-    move(static_cast<int>(fighter->getX()), static_cast<int>(fighter->getY()), facing ? 1 : 0, 0);
+    move(x, y, facing ? 0 : 1, 0);
+    // the first report may have moved the fighter
+    if (!walkStart(fighter->getX(), fighter->getY(), x, y, "adjustLivingAngle")) return;
+    move(x, y, facing ? 1 : 0, 0);
   }
 
   Tile* getForeLayer() const { return m_foreLayer; }
@@ -127,6 +145,12 @@ class Map : public engine::Ref {
   int sampleColumns(int first, int last, int y, std::vector<engine::Point>& samples) const;
   // The margin rule of moveWithAngle with the fighter's floating-point position.
   void walkWithMargins(float x, float y, bool right, int steps);
+  // A number cut to an integer as script numbers are converted: truncated, the low 32 bits
+  // kept, NaN and infinities 0.
+  static int wholeNumber(float value);
+  // The start of a fighter's walk: x and y as wholeNumber cuts them; false (with a log naming
+  // who) when either is not finite.
+  static bool walkStart(float x, float y, int& ix, int& iy, const char* who);
 
   Tile* m_foreLayer = nullptr;
   Tile* m_deadLayer = nullptr;

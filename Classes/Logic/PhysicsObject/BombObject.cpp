@@ -25,6 +25,17 @@ constexpr double kCoordinateLimit = 1073741824.0;
 
 // The detection points of the segment from -> to, handed one by one to visit, which returns
 // false to stop. from and to must be usable points and step at least 1.
+// The length of the segment from -> to along its longer axis (usable points).
+int64_t segmentLength(const engine::Point& from, const engine::Point& to) {
+  const int64_t spanX = std::llabs(static_cast<int64_t>(to.x - from.x));
+  const int64_t spanY = std::llabs(static_cast<int64_t>(to.y - from.y));
+  return std::max(spanX, spanY);
+}
+
+// At least as many as the detection points forEachDetectionPoint visits for a segment of that
+// length (its walk from the truncated lower end may take one more, and two end points follow).
+int64_t detectionPointBound(int64_t length, int step) { return length / step + 4; }
+
 template <class Visit>
 void forEachDetectionPoint(const engine::Point& from, const engine::Point& to, int step, Visit visit) {
   const int64_t spanX = std::llabs(static_cast<int64_t>(to.x - from.x));
@@ -392,6 +403,13 @@ void BombObject::getNeedDetectionPos(std::vector<engine::Point>& list, engine::P
   if (!isUsablePoint(from.x, from.y) || !isUsablePoint(to.x, to.y)) {
     engine::log("BombObject::getNeedDetectionPos: (%f,%f) to (%f,%f) is out of range, no points", from.x, from.y,
                 to.x, to.y);
+    return;
+  }
+  const int64_t count = detectionPointBound(segmentLength(from, to), step);
+  if (count > kMaxDetectionPoints) {
+    engine::log("BombObject::getNeedDetectionPos: (%f,%f) to (%f,%f) at step %d makes up to %lld points, "
+                "more than %d; no points",
+                from.x, from.y, to.x, to.y, step, static_cast<long long>(count), kMaxDetectionPoints);
     return;
   }
   forEachDetectionPoint(from, to, step, [&](const engine::Point& p) {

@@ -64,6 +64,9 @@ class BombObject : public Physics {
   static constexpr double kStepTime = 0.05;
   // Spacing of the detection points along a step, in pixels.
   static constexpr int kDetectionStep = 3;
+  // The most detection points one segment gives (at the spacing of 3, a segment some 200 000
+  // pixels long, beyond any map's diagonal).
+  static constexpr int kMaxDetectionPoints = 65536;
 
   BombObject();
   ~BombObject() override;
@@ -141,8 +144,9 @@ class BombObject : public Physics {
   // Geometry, independent of any shell.
   static engine::Point getNextPointByX(int x1, int x2, int y1, int y2, int x);
   static engine::Point getNextPointByY(int x1, int x2, int y1, int y2, int y);
-  // Appends the detection points of the segment; a step below 1, or an end point that is not
-  // finite or lies beyond the coordinate range, appends nothing and logs.
+  // Appends the detection points of the segment; a step below 1, an end point that is not
+  // finite or lies beyond the coordinate range, or a segment of more than kMaxDetectionPoints
+  // points appends nothing and logs.
   static void getNeedDetectionPos(std::vector<engine::Point>& list, engine::Point from, engine::Point to,
                                   int step);
   static engine::Point getStartRunningOffsetPos(double angle);

@@ -8,6 +8,7 @@
 #include "Classes/Logic/Message/TimeActionMessage.h"
 #include "Classes/Logic/PhysicsObject/FlightHold.h"
 #include "engine/log/Log.h"
+#include "engine/lua/LuaEngine.h"
 
 namespace zef {
 
@@ -79,7 +80,8 @@ void CPropsFlyObject::startMoving() {
 }
 
 void CPropsFlyObject::moveTo(int targetX, int targetY) {
-  if (static_cast<int>(static_cast<float>(targetX) - x) == 0 && static_cast<int>(static_cast<float>(targetY) - y) == 0) {
+  if (engine::LuaEngine::toInteger(static_cast<float>(targetX) - x) == 0 &&
+      engine::LuaEngine::toInteger(static_cast<float>(targetY) - y) == 0) {
     return;
   }
   if (m_map == nullptr || !isUsablePoint(x, y)) {

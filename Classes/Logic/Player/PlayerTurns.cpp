@@ -35,7 +35,8 @@ void sendToScripts(const char* event, const engine::LuaValueDict& value) {
 }  // namespace
 
 int Player::hurt(Living* target, int hurtNum) {
-  if (onlineGame()) return static_cast<int>(std::trunc(getBamage()));
+  // the damage as script numbers are converted (truncated, the low 32 bits, NaN and infinities 0)
+  if (onlineGame()) return engine::LuaEngine::toInteger(getBamage());
   engine::LuaValueDict query;
   query["livingId"] = engine::LuaValue::intValue(getId());
   query["hurtLivingId"] = engine::LuaValue::intValue(target != nullptr ? target->getId() : -1);
