@@ -68,7 +68,7 @@ public final class TextBitmapHelper {
             throw new IllegalArgumentException("text bitmap of " + wide + " x " + tall
                     + " pixels refused (font size " + fontSize + ")");
         }
-        int textHeight = (int) fullHeight;
+        int textHeight = (int) Math.min(fullHeight, Integer.MAX_VALUE);
         int w = (int) wide;
         int h = (int) tall;
         BufferedImage image = new BufferedImage(w, h, BufferedImage.TYPE_INT_ARGB_PRE);
