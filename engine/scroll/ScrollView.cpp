@@ -255,8 +255,10 @@ void ScrollView::addChild(Node* child, int zOrder, int tag) {
 }
 
 void ScrollView::cleanup() {
-  // A container a script took out of the view still runs what it was given while inside.
-  if (m_container && m_container->getParent() != this) m_container->cleanup();
+  // A container a script took out of the view and left nowhere keeps what it was given while
+  // inside (an animated scroll, which holds the view): it goes with the view's clean-up, or
+  // view and container would hold each other. One the script put elsewhere runs on there.
+  if (m_container && m_container->getParent() == nullptr) m_container->cleanup();
   Layer::cleanup();
 }
 

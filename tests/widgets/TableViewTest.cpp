@@ -275,12 +275,17 @@ TEST_F(TableViewTest, RecycleHandlerRemovesTheViewDuringAReload) {
 // A script that takes the container out of a scroll view or a table (or empties the view) and
 // drops it: the view holds its container, so scrolling, dragging, sliding, animated offsets,
 // layout and drawing afterwards work on a live node (under ASan a read of a freed container
-// fails the test), and the container goes with the view.
+// fails the test), and the container goes with the view (also one that keeps an animated
+// scroll of the view, which holds the view).
 TEST_F(TableViewTest, ContainerTakenOutByAScript) {
   tolua_EngineExt_open(L);
   tolua_Velmor_open(L);
-  const char* takers[] = {"view:getContainer():removeFromParentAndCleanup(true)",
-                          "view:removeAllChildrenWithCleanup(true)"};
+  const char* takers[] = {
+      "view:getContainer():removeFromParentAndCleanup(true)",
+      "view:removeAllChildrenWithCleanup(true)",
+      // taken out in the middle of an animated scroll, which it keeps (paused, holding the view)
+      "view:setContentOffset(engine.Point(0, -50), true) "
+      "view:getContainer():removeFromParentAndCleanup(false)"};
   for (bool isTable : {false, true}) {
     for (const char* take : takers) {
       SCOPED_TRACE(std::string(isTable ? "table: " : "view: ") + take);
