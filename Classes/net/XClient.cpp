@@ -118,8 +118,8 @@ void XClient::executeScriptHandler(uint32_t id, uint32_t param, const char* data
 
 uint32_t XClient::toUnsigned32(double value) {
   if (!(value > 0)) return 0;  // negative, zero and NaN
-  if (value >= 18446744073709551616.0) return 0xFFFFFFFFu;
-  return static_cast<uint32_t>(static_cast<uint64_t>(value));
+  // the engine's rule for script numbers: truncated, the low 32 bits kept, infinities 0
+  return static_cast<uint32_t>(engine::LuaEngine::toInteger(value));
 }
 
 int32_t XClient::toSigned32(double value) {

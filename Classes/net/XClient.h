@@ -67,8 +67,9 @@ class XClient : public engine::Ref {
   // The next sequence number to hand out.
   uint32_t getNextSequence() const { return m_sequence.load(); }
 
-  // Script-side number conversions: to unsigned 32-bit (negative and NaN give 0, the integer
-  // part's low 32 bits otherwise) and to signed 32-bit (truncated, saturated at the limits).
+  // Script-side number conversions: to unsigned 32-bit (negative and NaN give 0; otherwise the
+  // engine's rule for script numbers, LuaEngine::toInteger: the integer part's low 32 bits,
+  // infinities 0) and to signed 32-bit (truncated, saturated at the limits).
   static uint32_t toUnsigned32(double value);
   static int32_t toSigned32(double value);
 

@@ -41,7 +41,10 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
   return view;
 }
 
-ScrollView::~ScrollView() { setDelegate(nullptr); }
+ScrollView::~ScrollView() {
+  setDelegate(nullptr);
+  ENGINE_SAFE_RELEASE_NULL(m_container);
+}
 
 bool ScrollView::init() { return initWithViewSize(Size(200, 200), nullptr); }
 
@@ -63,11 +66,16 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
 
 void ScrollView::setContainer(Node* container) {
   if (!container || container == m_container) return;
-  if (m_container) Layer::removeChild(m_container, true);
+  // The view holds its container: a script may take it out of the view (or empty the view)
+  // and drop it, and the view's offsets, touches and layout still work on a live node.
+  container->retain();
+  Node* old = m_container;
+  if (old) Layer::removeChild(old, true);
   m_container = container;
   m_container->setAnchorPoint(Point(0, 0));
   m_container->setPosition(0, 0);
   Layer::addChild(m_container, 0, m_container->getTag());
+  if (old) old->release();
 }
 
 void ScrollView::setViewSize(const Size& size) {
@@ -137,6 +145,12 @@ void ScrollView::notifyScrolled() {
 
 void ScrollView::setContentOffsetInDuration(const Point& offset, float seconds) {
   if (!m_container) return;
+  if (m_container->getParent() != this) {
+    // A container taken out of the view runs no actions here (they would hold the view through
+    // the container it holds): it moves there at once.
+    setContentOffset(offset, false);
+    return;
+  }
   m_container->stopAllActions();
   m_container->runAction(Sequence::createWithTwoActions(
       MoveTo::create(seconds, offset),
@@ -238,6 +252,14 @@ void ScrollView::addChild(Node* child, int zOrder, int tag) {
   }
   child->setAnchorPoint(Point(0, 0));
   m_container->addChild(child, zOrder, tag);
+}
+
+void ScrollView::cleanup() {
+  // A container a script took out of the view and left nowhere keeps what it was given while
+  // inside (an animated scroll, which holds the view): it goes with the view's clean-up, or
+  // view and container would hold each other. One the script put elsewhere runs on there.
+  if (m_container && m_container->getParent() == nullptr) m_container->cleanup();
+  Layer::cleanup();
 }
 
 void ScrollView::onExit() {

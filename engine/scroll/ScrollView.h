@@ -73,6 +73,7 @@ class ScrollView : public Layer {
   void addChild(Node* child, int zOrder) override { addChild(child, zOrder, child->getTag()); }
   void addChild(Node* child, int zOrder, int tag) override;
   void onExit() override;
+  void cleanup() override;
   void visit() override;
 
   bool touchBegan(Touch* touch, Event* event) override;
@@ -98,7 +99,7 @@ class ScrollView : public Layer {
   void stoppedAnimatedScroll();
   bool ownsTouch(const Touch* touch) const;
 
-  Node* m_container = nullptr;  // a child
+  Node* m_container = nullptr;  // held; a child unless a script took it out
   Size m_viewSize;
   Direction m_direction = Direction::Both;
   bool m_bounceable = true;

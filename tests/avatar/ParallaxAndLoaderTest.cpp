@@ -6,12 +6,16 @@
 #include <thread>
 
 #include <lua.hpp>
+#include <tolua++.h>
 
+#include "Classes/Bindings/tolua_Velmor.h"
 #include "Classes/Scene/Loader/AsyncLoadImage.h"
 #include "Classes/Scene/Parallax/ParallaxNode.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
+#include "engine/base/WeakHandle.h"
+#include "engine/bindings/EngineBindings.h"
 #include "engine/lua/LuaEngine.h"
 #include "engine/scene/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -215,6 +219,74 @@ TEST_F(LoaderTest, DeletedInsideItsCallbackOrWithRequestsPending) {
   EXPECT_FALSE(known(handler));
   loadAll();
   EXPECT_EQ(calls(), 0);
+}
+
+// The scripts' own delete (the binding's), made with new or new_local: with requests pending it
+// forgets the function at once and releases its handler id, so the function never runs, and
+// the loader goes when its last request has ended; inside the function (asynchronous and
+// cached path) it ends the loader there. A new_local loader the scripts merely let go of still
+// calls its function.
+TEST_F(LoaderTest, ScriptDeleteForgetsTheFunction) {
+  engine::openEngineBindings(L);
+  tolua_Velmor_open(L);
+  ASSERT_EQ(luaL_dostring(L, R"(
+    function makeLoader(how, names, fn)
+      local list = engine.Array:create()
+      for _, name in ipairs(names) do list:addObject(engine.String:create(name)) end
+      if how == 'new' then return AsyncLoadImage:new(list, fn) end
+      return AsyncLoadImage:new_local(list, fn)
+    end
+    function deleteInside() calls = calls + 1 loader:delete() loader = nil end
+  )"), 0) << lua_tostring(L, -1);
+  struct Case {
+    const char* how;
+    const char* names;
+    const char* fn;
+    const char* afterStart;
+    int calls;
+  } cases[] = {
+      {"new", "{'Items/29/1/set/1/show.png', 'no/such.png', 'Items/21/1/gun/show.png'}", "done",
+       "loader:delete()", 0},
+      {"new_local", "{'Items/27/1/face/1/show.png', 'Items/30/1/wing/icon.png'}", "done",
+       "loader:delete()", 0},
+      {"new", "{'Items/23/1/hat/1/show.png', 'Items/23/1/hat2/1/show.png'}", "deleteInside", "", 1},
+      {"new", "{'Items/23/1/hat/1/show.png', 'Items/23/1/hat2/1/show.png'}", "deleteInside", "", 1},
+      {"new_local", "{'Items/25/1/hair/1/B/show.png', 'no/such/either.png'}", "done",
+       "loader = nil collectgarbage('collect')", 0},
+      {"new_local", "{'Items/25/1/hair/1/A/show.png'}", "done", "loader = nil collectgarbage('collect')",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.how) + " " + c.names + " " + c.afterStart);
+    ASSERT_EQ(luaL_dostring(L, (std::string("calls = 0 loader = makeLoader('") + c.how + "', " +
+                                c.names + ", " + c.fn + ")")
+                                   .c_str()),
+              0)
+        << lua_tostring(L, -1);
+    lua_getglobal(L, "loader");
+    auto* loader = static_cast<AsyncLoadImage*>(tolua_tousertype(L, -1, nullptr));
+    lua_pop(L, 1);
+    ASSERT_NE(loader, nullptr);
+    engine::WeakHandle<AsyncLoadImage> weak(loader);
+    const int handler = loader->getScriptHandler();
+    ASSERT_NE(handler, 0);
+    ASSERT_EQ(luaL_dostring(L, (std::string("loader:startLoadImage() ") + c.afterStart).c_str()), 0)
+        << lua_tostring(L, -1);
+    if (std::string(c.afterStart) == "loader:delete()") {
+      EXPECT_FALSE(known(handler)) << "released at the delete";
+      if (!weak.expired()) {
+        EXPECT_EQ(loader->getScriptHandler(), 0);
+      }
+    }
+    loadAll();
+    engine::AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(calls(), c.calls);
+    EXPECT_FALSE(known(handler));
+    if (std::string(c.fn) == "deleteInside" || std::string(c.afterStart) == "loader:delete()") {
+      EXPECT_TRUE(weak.expired()) << "the loader goes with its last request";
+    }
+    ASSERT_EQ(luaL_dostring(L, "loader = nil collectgarbage('collect')"), 0);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "MessageTestSupport.h"
 
+#include <algorithm>
+
 #include "Classes/Logic/Message/ActionMessage.h"
 #include "Classes/Logic/Message/MessageCenter.h"
 #include "engine/base/Array.h"
@@ -219,4 +221,43 @@ TEST(ImmediateSenderWithoutCenter, DropsMessagesItCannotSend) {
   sender.die(1);  // nothing to send through: no crash, no leak
   sender.addBoold(1, 20);
   EXPECT_EQ(log.countContaining("no message center"), 2);
+}
+
+// A game the scripts drop inside the player-info query of its own immediate sender, reached
+// from the scripts (game:getAction():updatePlayerInfo(p), and fallDown, whose fall carries that
+// report): the sender goes with the game mid-call; the operation stops there with a log, the
+// message is freed and nothing of the freed sender is read (ASan sees that use otherwise).
+// With the game kept, the same calls send their message.
+TEST_F(ImmediateSenderTest, AGameTheScriptsDropDuringThePlayerInfoQuery) {
+  auto* fighter = new TestFighter(4, 0, 0);
+  m_lua->pushObject(fighter, "zef::Living");
+  lua_setglobal(L, "p");
+  m_lua->pushObject(m_center, "MessageCenter");
+  lua_setglobal(L, "center");
+  struct Case {
+    const char* call;
+    const char* operation;
+  } cases[] = {
+      {"game:getAction():updatePlayerInfo(p)", "ActionMessage::updatePlayerInfo"},
+      {"game:getAction():fallDown(p, 3)", "ActionMessage::fallDown"},
+  };
+  for (const Case& c : cases) {
+    for (bool drop : {false, true}) {
+      SCOPED_TRACE(std::string(c.call) + (drop ? " (game dropped)" : " (game kept)"));
+      run(std::string("game = PVPGame() game:setMessageCenter(center) game:initGame(nil) "
+                      "answers['game.updateLivingDicInfo'] = ") +
+          (drop ? "function(v) game = nil collectgarbage() collectgarbage() end" : "nil"));
+      LogCapture log;
+      run(c.call);
+      const std::vector<std::string> names = eventNames();
+      EXPECT_EQ(std::count(names.begin(), names.end(), "game.message.fromlogic"), drop ? 0 : 1);
+      EXPECT_EQ(log.contains(std::string(c.operation) +
+                             ": the scripts deleted the sender during \"game.updateLivingDicInfo\""),
+                drop);
+      EXPECT_EQ(evalString("game == nil"), drop ? "true" : "false");
+      releaseSentMessages();
+      run("answers['game.updateLivingDicInfo'] = nil game = nil collectgarbage() collectgarbage()");
+    }
+  }
+  fighter->release();
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <random>
 #include <mutex>
@@ -221,6 +222,43 @@ TEST_F(ChannelTest, ResultConversions) {
   // Later calls still work after an error.
   lua("answer = function() return 3 end");
   EXPECT_EQ(channel("game.after", LuaValue::booleanValue(true)), 3);
+}
+
+// Request ids and lengths from the scripts: negative numbers and NaN give 0; every other
+// number follows the engine's rule for script numbers (truncated, its low 32 bits kept,
+// infinities 0), numbers at and above 2^64 included.
+TEST(XClientNumbers, UnsignedConversionKeepsTheLowBits) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    uint32_t expected;
+  } cases[] = {
+      {0, 0},
+      {-3, 0},
+      {-0.5, 0},
+      {std::nan(""), 0},
+      {-inf, 0},
+      {inf, 0},
+      {2.9, 2},
+      {2147483648.0, 0x80000000u},
+      {4294967295.0, 0xFFFFFFFFu},
+      {4294967296.0, 0},
+      {4294967301.0, 5},
+      {9223372036854775808.0, 0},           // 2^63
+      {18446744073709551616.0, 0},          // 2^64
+      {18446744073709555712.0, 4096},       // 2^64 + 4096
+      {1e20, 1661992960u},                  // 10^20 mod 2^32
+      {1180591621816923979776.0, 1048576},  // 2^70 + 2^40 + 2^20
+      {1e300, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(XClient::toUnsigned32(c.value), c.expected);
+    if (c.value > 0) {
+      EXPECT_EQ(XClient::toUnsigned32(c.value),
+                static_cast<uint32_t>(engine::LuaEngine::toInteger(c.value)));
+    }
+  }
 }
 
 TEST_F(ChannelTest, ArgumentsArePushedInOrder) {

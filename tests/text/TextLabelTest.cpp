@@ -3,15 +3,20 @@
 // one rendering per effective change, and the label's tint on the screen.
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include "Classes/Ext/UserSetting.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/bindings/EngineBindings.h"
 #include "engine/core/Director.h"
 #include "engine/core/RenderView.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/GLContext.h"
 #include "engine/scene/Scene.h"
+#include "engine/lua/LuaEngine.h"
 #include "engine/text/TextLabel.h"
 #include "platform/text/JavaTextRenderer.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -215,6 +220,61 @@ TEST_F(TextLabelTest, RendersOncePerChangeAndIsTintedOnTheScreen) {
   frame->release();
   EXPECT_GT(red, 50);
   EXPECT_EQ(other, 0);
+}
+
+// A bitmap over the styled texts' limits (65535 pixels a side, 16 Mi pixels in all) is refused
+// by the Java side before it is allocated, with a log, and the request fails; one at the limit
+// is drawn. A script label with a huge font size or box is left without a picture, and draws
+// again once its settings are sound.
+TEST_F(TextLabelTest, BitmapsOverTheLimitsAreRefused) {
+  struct Case {
+    const char* name;
+    int fontSize, width, height;
+    bool drawn;
+  } cases[] = {
+      {"huge font", 100000, 0, 0, false},
+      {"a side too wide", 20, 65536, 10, false},
+      {"a side too tall", 20, 10, 65536, false},
+      {"too many pixels", 20, 5000, 5000, false},
+      {"a wide strip", 20, 32768, 1, true},
+      {"plain", 20, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextRequest request;
+    request.text = "Hi";
+    request.font = "DejaVu Sans";
+    request.fontSize = c.fontSize;
+    request.width = c.width;
+    request.height = c.height;
+    request.alignment = engine::kTextAlignLeft | engine::kTextAlignTop;
+    Image::Pixels out;
+    LogCapture log;
+    EXPECT_EQ(counting.inner->render(request, out), c.drawn);
+    EXPECT_EQ(log.contains("pixels refused"), !c.drawn);
+    if (c.drawn) {
+      EXPECT_GT(out.width, 0);
+      EXPECT_EQ(out.data.size(), static_cast<size_t>(out.width) * out.height * 4);
+    }
+  }
+
+  engine::LuaEngine::destroyInstance();
+  lua_State* L = engine::LuaEngine::getInstance()->getLuaState();
+  engine::openEngineBindings(L);
+  LogCapture log;
+  ASSERT_EQ(luaL_dostring(L, R"(
+    big = engine.TextLabel:create("Hi", "DejaVu Sans", 200000)
+    assert(big:getContentSize().width == 0)
+    big:setFontSize(20)
+    assert(big:getContentSize().width > 0)
+    big:setDimensions(engine.Size(6000, 6000))
+    big:setDimensions(engine.Size(100, 40))
+    assert(big:getContentSize().width == 100)
+    big = nil
+    collectgarbage('collect')
+  )"), 0) << lua_tostring(L, -1);
+  EXPECT_EQ(log.countContaining("pixels refused"), 2);
+  engine::LuaEngine::destroyInstance();
 }
 
 }  // namespace

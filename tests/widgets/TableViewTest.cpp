@@ -10,6 +10,7 @@
 #include "Classes/UE/Widget/TableViewDataSource.h"
 #include "Classes/UE/Widget/TableViewDelegate.h"
 #include "Classes/UE/Widget/ZEFTableView.h"
+#include "Classes/Control/ZEFScrollView.h"
 #include "WidgetTestSupport.h"
 #include "engine/base/WeakHandle.h"
 #include "engine/log/Log.h"
@@ -269,6 +270,64 @@ TEST_F(TableViewTest, RecycleHandlerRemovesTheViewDuringAReload) {
   view->reloadData();
   EXPECT_EQ(heard().substr(0, 25), "drop tableCellWillRecycle");
   EXPECT_TRUE(weak.expired());
+}
+
+// A script that takes the container out of a scroll view or a table (or empties the view) and
+// drops it: the view holds its container, so scrolling, dragging, sliding, animated offsets,
+// layout and drawing afterwards work on a live node (under ASan a read of a freed container
+// fails the test), and the container goes with the view (also one that keeps an animated
+// scroll of the view, which holds the view).
+TEST_F(TableViewTest, ContainerTakenOutByAScript) {
+  tolua_EngineExt_open(L);
+  tolua_Velmor_open(L);
+  const char* takers[] = {
+      "view:getContainer():removeFromParentAndCleanup(true)",
+      "view:removeAllChildrenWithCleanup(true)",
+      // taken out in the middle of an animated scroll, which it keeps (paused, holding the view)
+      "view:setContentOffset(engine.Point(0, -50), true) "
+      "view:getContainer():removeFromParentAndCleanup(false)"};
+  for (bool isTable : {false, true}) {
+    for (const char* take : takers) {
+      SCOPED_TRACE(std::string(isTable ? "table: " : "view: ") + take);
+      engine::ScrollView* view = nullptr;
+      if (isTable) {
+        view = table();
+      } else {
+        view = ZEFScrollView::create(Size(200, 300), nullptr);
+        view->setContentSize(Size(200, 900));
+        scene->addChild(view);
+      }
+      engine::WeakHandle<engine::Node> container(view->getContainer());
+      engine::WeakHandle<engine::ScrollView> weakView(view);
+      engine::LuaEngine::getInstance()->pushObject(view, isTable ? "ZEFTableView" : "ZEFScrollView");
+      lua_setglobal(L, "view");
+      run(std::string(take) + "; collectgarbage('collect')");
+      engine::AutoreleasePool::getInstance()->clear();
+      ASSERT_FALSE(container.expired()) << "the view holds its container";
+      EXPECT_EQ(view->getContainer(), container.get());
+      run("view:setContentOffset(engine.Point(0, -120)); assert(view:getContentOffset().y == -120)");
+      EXPECT_EQ(view->getContentOffset().y, -120);
+      EXPECT_EQ(view->minContainerOffset().y, 300 - view->getContentSize().height);
+      down(1, 100, 100);
+      move(1, 100, 130);
+      move(1, 100, 160);
+      up(1, 100, 160);
+      for (int i = 0; i < 40; ++i) tick();
+      run("view:setContentOffset(engine.Point(0, -60), true)");
+      for (int i = 0; i < 20; ++i) tick();
+      EXPECT_EQ(view->getContentOffset().y, -60) << "a container out of the view moves at once";
+      view->setContentSize(Size(200, 600));
+      view->addChild(engine::Node::create());
+      if (isTable) static_cast<ZEFTableView*>(view)->reloadData();
+      draw();
+      run("view = nil; collectgarbage('collect')");
+      view->removeFromParent();
+      engine::AutoreleasePool::getInstance()->clear();
+      EXPECT_TRUE(weakView.expired());
+      EXPECT_TRUE(container.expired()) << "the container goes with the view";
+      heard();
+    }
+  }
 }
 
 // Every row in sight has its own cell, in the container at the row's place, and no other

@@ -14,6 +14,20 @@ namespace logic {
 
 using message::BaseMessage;
 
+namespace {
+// Holds a message center across a script call that may let it go (null: nothing).
+class CenterHold {
+ public:
+  explicit CenterHold(MessageCenter* center) : m_center(center) { ENGINE_SAFE_RETAIN(m_center); }
+  ~CenterHold() { ENGINE_SAFE_RELEASE(m_center); }
+  CenterHold(const CenterHold&) = delete;
+  CenterHold& operator=(const CenterHold&) = delete;
+
+ private:
+  MessageCenter* m_center;
+};
+}  // namespace
+
 ActionMessage::ActionMessage(MessageCenter* center) : m_center(center) {}
 
 ActionMessage::~ActionMessage() = default;
@@ -27,6 +41,16 @@ void ActionMessage::send(BaseMessage* message) {
     return;
   }
   m_center->msgToClinet(message);
+}
+
+bool ActionMessage::goneDuringQuery(const std::weak_ptr<const bool>& life, BaseMessage* message,
+                                    const char* operation) {
+  if (!life.expired()) return false;
+  engine::log("%s: the scripts deleted the sender during \"game.updateLivingDicInfo\"; the "
+              "message is dropped",
+              operation);
+  message->release();
+  return true;
 }
 
 void ActionMessage::die(int livingId) {
@@ -71,12 +95,21 @@ void ActionMessage::makeDamage(int livingId, int value, bool critical, BombObjec
 void ActionMessage::fallDown(Living* living, int value, BombObject* shell) {
   (void)shell;
   if (missingSubject(living, "ActionMessage::fallDown", "living")) return;
-  send(newFighterFallMessage(living, value));
+  const std::weak_ptr<const bool> life = m_life;
+  const CenterHold hold(m_center);
+  // nothing of this sender is touched before the check: the query may have deleted it
+  message::FallMessage* fall = newFighterFallMessage(living, value);
+  if (goneDuringQuery(life, fall, "ActionMessage::fallDown")) return;
+  send(fall);
 }
 
 void ActionMessage::updatePlayerInfo(Living* living) {
   if (missingSubject(living, "ActionMessage::updatePlayerInfo", "living")) return;
-  send(living->getPlayerInfo());
+  const std::weak_ptr<const bool> life = m_life;
+  const CenterHold hold(m_center);
+  message::UpdatePlayerInfoMessage* info = living->getPlayerInfo();
+  if (goneDuringQuery(life, info, "ActionMessage::updatePlayerInfo")) return;
+  send(info);
 }
 
 void ActionMessage::UsePropsStatusMsg(Living* living, int propId, std::vector<int>* list) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "Classes/Logic/Message/IAction.h"
 
 namespace engine {
@@ -53,8 +55,16 @@ class ActionMessage : public IAction {
 
  private:
   void send(message::BaseMessage* message);
+  // After a script call (the player-info query) that made the message: true when the scripts
+  // deleted the sender during it (with the game that owns it); the message is then dropped,
+  // with a log.
+  static bool goneDuringQuery(const std::weak_ptr<const bool>& life, message::BaseMessage* message,
+                              const char* operation);
 
   MessageCenter* m_center;  // not owned
+  // Lives as long as the sender: the scripts may delete it (dropping its game) inside the
+  // player-info query, and the operations that raise it check a weak copy afterwards.
+  std::shared_ptr<const bool> m_life = std::make_shared<const bool>(true);
 };
 
 }  // namespace logic

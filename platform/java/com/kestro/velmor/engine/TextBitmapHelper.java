@@ -26,7 +26,9 @@ import java.util.Set;
  *
  * Alignment: the low four bits are horizontal (1 left, 2 right, 3 centre), the next four
  * vertical (1 top, 2 bottom, 3 centre). A box side of 0 takes the text's own extent; with a
- * width the lines wrap inside it.
+ * width the lines wrap inside it. A bitmap over the styled texts' limits (TextPainter.MAX_SIDE a
+ * side, TextPainter.MAX_PIXELS in all) is refused with an IllegalArgumentException before it is
+ * allocated.
  */
 public final class TextBitmapHelper {
     static final String FALLBACK = "DejaVu Sans";
@@ -57,9 +59,18 @@ public final class TextBitmapHelper {
         for (String line : lines) {
             textWidth = Math.max(textWidth, metrics.stringWidth(line));
         }
-        int textHeight = Math.max(1, lineHeight * lines.size());
-        int w = width > 0 ? width : textWidth;
-        int h = height > 0 ? height : textHeight;
+        long fullHeight = Math.max(1L, (long) lineHeight * lines.size());
+        long wide = width > 0 ? width : textWidth;
+        long tall = height > 0 ? height : fullHeight;
+        // The same limits as the styled texts' bitmaps, checked before anything is allocated.
+        if (wide > TextPainter.MAX_SIDE || tall > TextPainter.MAX_SIDE
+                || wide * tall > TextPainter.MAX_PIXELS) {
+            throw new IllegalArgumentException("text bitmap of " + wide + " x " + tall
+                    + " pixels refused (font size " + fontSize + ")");
+        }
+        int textHeight = (int) Math.min(fullHeight, Integer.MAX_VALUE);
+        int w = (int) wide;
+        int h = (int) tall;
         BufferedImage image = new BufferedImage(w, h, BufferedImage.TYPE_INT_ARGB_PRE);
         Graphics2D g = image.createGraphics();
         g.setRenderingHint(RenderingHints.KEY_TEXT_ANTIALIASING,
