@@ -213,10 +213,12 @@ unsigned int TableView::indexFromOffset(const Point& offset) const {
 void TableView::moveCellOutOfSight(TableViewCell* cell) {
   if (cell == m_touchedCell) m_touchedCell = nullptr;
   cell->retain();
+  // The cell leaves its row before the report: a row update inside it (its own row included)
+  // finds the row empty and fills it, and no other work moves or queues this cell meanwhile.
+  m_cellsUsed->removeObject(cell);
+  if (cellAtIndex(cell->getIdx()) == nullptr) m_indices.erase(cell->getIdx());
   reportRecycle(cell);
   m_cellsFreed->addObject(cell);
-  m_cellsUsed->removeObject(cell);
-  m_indices.erase(cell->getIdx());
   cell->reset();
   if (cell->getParent() == m_container) m_container->removeChild(cell, true);
   cell->release();
@@ -224,6 +226,13 @@ void TableView::moveCellOutOfSight(TableViewCell* cell) {
 
 void TableView::updateCellAtIndex(unsigned int idx) {
   if (idx == kInvalidCellIndex || idx >= m_cellCount || !m_dataSource) return;
+  // Asked for inside a reload (from one of its reports): the reload fills every row.
+  if (m_reloading) return;
+  // Updates from reports whose own updates report again: the nesting is bounded.
+  if (m_recycleReports >= kMaxNestedRecycleReports) {
+    log("TableView: a row update inside %d nested recycle reports left out", m_recycleReports);
+    return;
+  }
   // The recycle report and the data source may drop the view (scripts call this directly).
   retain();
   placeCellAtIndex(idx);
@@ -232,7 +241,11 @@ void TableView::updateCellAtIndex(unsigned int idx) {
 }
 
 void TableView::placeCellAtIndex(unsigned int idx) {
-  if (TableViewCell* old = cellAtIndex(idx)) moveCellOutOfSight(old);
+  if (TableViewCell* old = cellAtIndex(idx)) {
+    moveCellOutOfSight(old);
+    // The old cell's report may have updated the row itself: it keeps that cell.
+    if (cellAtIndex(idx) != nullptr) return;
+  }
   // A reload asked for in the report follows; the row is filled by it.
   if (m_reloadPending || idx >= m_cellCount || !m_dataSource) return;
   ++m_cellQuestions;
@@ -281,7 +294,15 @@ void TableView::onScrolled() {
     auto* cell = static_cast<TableViewCell*>(m_cellsUsed->objectAtIndex(i));
     if (cell->getIdx() < start || cell->getIdx() > end) out.push_back(cell);
   }
-  for (TableViewCell* cell : out) moveCellOutOfSight(cell);
+  // Each report may update rows (and move other leaving cells): the cells are held, and one
+  // that is no longer out of the window or no longer in the table is passed over.
+  for (TableViewCell* cell : out) cell->retain();
+  for (TableViewCell* cell : out) {
+    if (m_cellsUsed->containsObject(cell) && (cell->getIdx() < start || cell->getIdx() > end)) {
+      moveCellOutOfSight(cell);
+    }
+  }
+  for (TableViewCell* cell : out) cell->release();
   for (unsigned int i = start; i <= end && i < m_cellCount && m_dataSource && !m_reloadPending;
        ++i) {
     if (m_indices.count(i) == 0) placeCellAtIndex(i);

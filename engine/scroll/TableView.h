@@ -26,6 +26,8 @@ class TableView : public ScrollView {
   static constexpr unsigned int kMaxCells = 1000000;
   // Reloads asked for from inside a reload, run one after the other, at most.
   static constexpr int kMaxReloadRounds = 8;
+  // Row updates asked for inside recycle reports nested this deep are left out (with a log).
+  static constexpr int kMaxNestedRecycleReports = 4;
 
   static TableView* create(TableViewDataSource* dataSource, const Size& viewSize,
                            Node* container = nullptr);

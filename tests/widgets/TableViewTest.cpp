@@ -398,6 +398,53 @@ TEST_F(TableViewTest, ReloadFromARecycleReportFollowsIt) {
   }));
 }
 
+// A recycle handler that updates rows (the leaving cell's own, the next one, row 0) while a
+// drag recycles several rows at once, and inside a reload: every row in sight keeps its own
+// cell, no cell is queued twice, and updates whose reports update again end (their nesting is
+// bounded, with a log).
+TEST_F(TableViewTest, RowUpdatesFromARecycleReport) {
+  run(R"(
+    local plain = delegate
+    function delegate(ev)
+      if ev.event == 'tableCellWillRecycle' and updates then
+        reports = reports + 1
+        local idx = ev.cell:getIdx()
+        for _, step in ipairs(updates) do
+          ev.table:updateCellAtIndex(step == 'own' and idx or step == 'next' and idx + 1 or step)
+        end
+      end
+      return plain(ev)
+    end
+  )");
+  events->setScriptHandler(handler("delegate"));
+  const char* cases[] = {"{'own'}", "{'next'}", "{'next', 0}", "{0, 'own', 'next'}"};
+  for (const char* updates : cases) {
+    SCOPED_TRACE(updates);
+    run("updates = nil");
+    ZEFTableView* view = table();
+    run(std::string("reports = 0 updates = ") + updates);
+    down(1, 100, 100);
+    move(1, 100, 190);  // rows 0 to 2 leave at once
+    move(1, 100, 280);
+    up(1, 100, 280);
+    expectWholeRows(view, view->visibleIndices());
+    view->reloadData();
+    expectWholeRows(view, range(0, 10));
+    lua_getglobal(L, "reports");
+    EXPECT_GT(lua_tointeger(L, -1), 0);
+    EXPECT_LT(lua_tointeger(L, -1), 5000) << "the nesting of updates is bounded";
+    lua_settop(L, 0);
+    run("updates = nil");
+    std::set<engine::TableViewCell*> queued;
+    while (engine::TableViewCell* cell = view->dequeueCell()) {
+      EXPECT_TRUE(queued.insert(cell).second) << "a cell queued twice";
+      ASSERT_LT(queued.size(), 1000u);
+    }
+    view->removeFromParentAndCleanup(true);
+    engine::AutoreleasePool::getInstance()->clear();
+  }
+}
+
 // Handler ids of both objects are released when replaced and with the object.
 TEST_F(TableViewTest, HandlerIdsAreReleased) {
   const int old = source->getScriptHandler();
