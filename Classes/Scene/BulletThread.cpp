@@ -91,14 +91,8 @@ void BulletThread::leaveLayer() {
 }
 
 bool BulletThread::dispatch(BaseMessage* message) {
-  ::GameMap* layer = m_GameMap.get();
-  if (layer == nullptr) return true;
-  // the scripts may drop the layer (whose destructor frees the messages it took over) or
-  // delete the message inside the call
-  message->retain();
-  layer->addMessage(message, false);
-  message->release();
-  if (m_GameMap.get() != nullptr) return true;
+  if (m_GameMap.expired()) return true;
+  if (::GameMap::addMessageHeld(m_GameMap, message)) return true;
   leaveLayer();
   return false;
 }

@@ -63,6 +63,10 @@ class GameMap : public engine::Layer {
   // type, or one deleted already, is logged and skipped. The layer and MidLayer are held while
   // a message is handled, the message while it is acted out.
   virtual void addMessage(zef::logic::message::BaseMessage* message, bool flag);
+  // What the replay players call: hands the message to the layer, if it still lives, held across
+  // the call (the scripts may delete the message, or drop the layer, whose destructor frees the
+  // messages it took over). False when the layer is gone after the call.
+  static bool addMessageHeld(const engine::WeakHandle<GameMap>& layer, zef::logic::message::BaseMessage* message);
   // The tag of the actions that start a monster's shells at their stamps.
   static constexpr int kShellStartActionTag = 7101;
 

@@ -49,6 +49,15 @@ void sendEvent(const char* name, const engine::LuaValueDict& table) {
 }
 }  // namespace
 
+bool GameMap::addMessageHeld(const engine::WeakHandle<GameMap>& layer, BaseMessage* message) {
+  GameMap* target = layer.get();
+  if (target == nullptr) return false;
+  message->retain();
+  target->addMessage(message, false);
+  message->release();
+  return layer.get() != nullptr;
+}
+
 void GameMap::addMessage(BaseMessage* message, bool flag) {
   (void)flag;
   if (message == nullptr) return;

@@ -106,12 +106,7 @@ void NpcMessageAnalysis::leaveLayer() {
 
 bool NpcMessageAnalysis::dispatch(::GameMap* layer, BaseMessage* message) {
   if (layer == nullptr) return true;
-  // the scripts may drop the layer (whose destructor frees the messages it took over) or
-  // delete the message inside the call
-  message->retain();
-  layer->addMessage(message, false);
-  message->release();
-  if (m_GameMap.get() != nullptr) return true;
+  if (::GameMap::addMessageHeld(m_GameMap, message)) return true;
   leaveLayer();
   return false;
 }

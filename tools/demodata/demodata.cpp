@@ -56,6 +56,16 @@ bool makeDirs(const std::string& path) {
   return true;
 }
 
+// Writes RGBA pixels as a PNG file; false, with a line on standard error, when it cannot.
+bool savePicture(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height) {
+  engine::Image* image = new engine::Image();
+  const bool ok = image->initWithRawData(rgba.data(), rgba.size(), width, height, true) &&
+                  image->saveToFile(path, false);
+  image->release();
+  if (!ok) std::fprintf(stderr, "velmor-demodata: cannot write %s\n", path.c_str());
+  return ok;
+}
+
 struct Picture {
   int width, height;
   std::vector<unsigned char> rgba;
@@ -67,14 +77,7 @@ struct Picture {
     p[2] = b;
     p[3] = 255;
   }
-  bool save(const std::string& path) const {
-    engine::Image* image = new engine::Image();
-    const bool ok = image->initWithRawData(rgba.data(), rgba.size(), width, height, true) &&
-                    image->saveToFile(path, false);
-    image->release();
-    if (!ok) std::fprintf(stderr, "velmor-demodata: cannot write %s\n", path.c_str());
-    return ok;
-  }
+  bool save(const std::string& path) const { return savePicture(path, rgba, width, height); }
 };
 
 // Height of the ground above the bottom edge at a column: rolling hills, a pit in the middle
@@ -178,14 +181,7 @@ struct Canvas {
         }
       }
   }
-  bool save(const std::string& path) const {
-    engine::Image* image = new engine::Image();
-    const bool ok = image->initWithRawData(rgba.data(), rgba.size(), width, height, true) &&
-                    image->saveToFile(path, false);
-    image->release();
-    if (!ok) std::fprintf(stderr, "velmor-demodata: cannot write %s\n", path.c_str());
-    return ok;
-  }
+  bool save(const std::string& path) const { return savePicture(path, rgba, width, height); }
 };
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
