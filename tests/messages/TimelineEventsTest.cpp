@@ -547,6 +547,23 @@ TEST_F(RecorderEventsTest, ARecorderTheScriptsDeleteInsideItsEventStopsThere) {
   }
 }
 
+// A props-use report is the recorder's last act: its script may delete the recorder while it
+// hears of the message, and nothing of the recorder is touched after it.
+TEST_F(RecorderEventsTest, APropsUseReportWhoseScriptDeletesTheRecorder) {
+  TestFighter fighter(4, 0, 0);
+  m_lua->pushObject(m_center, "MessageCenter");
+  lua_setglobal(L, "center");
+  run("rec = zef.logic.TimeActionMessage:new(center) rec:createMessage() heard = 0 "
+      "answers = {} answers['game.message.fromlogic'] = function(v) heard = heard + 1 rec:delete() end");
+  lua_getglobal(L, "rec");
+  auto* recorder = static_cast<TimeActionMessage*>(tolua_tousertype(L, -1, nullptr));
+  lua_pop(L, 1);
+  ASSERT_NE(recorder, nullptr);
+  recorder->UsePropsStatusMsg(&fighter, 7, nullptr);
+  EXPECT_EQ(evalString("heard"), "1");
+  EXPECT_EQ(evalString("(pcall(function() return rec:getFrameId() end))"), "false");  // deleted
+}
+
 // The shell of a fall is read before the fall's player-info report, whose script may let it go.
 TEST_F(RecorderEventsTest, AFallKeepsTheIdOfAShellTheScriptsDropDuringItsReport) {
   TestFighter fighter(4, 0, 0);
