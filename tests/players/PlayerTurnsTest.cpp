@@ -431,6 +431,16 @@ TEST_F(PlayerTurnsTest, AvatarsAreDressedAndHeld) {
   run("function getAccountData(key) if doomed then doomed:release() doomed = nil end return 0 end");
   doomed->createLivingAvatar(false, items, 1);
   EXPECT_TRUE(watched.expired());
+
+  // the same while the scripts are shown the figures: both figures are still shown and set
+  Player* shownAway = Player::create();
+  engine::WeakHandle<Player> shownWatched(shownAway);
+  publish("shownAway", shownAway, "zef::Player");
+  run("shown = {} answers['game.showAvatar2'] = function(v) shown[#shown + 1] = v.playerIndex "
+      "if shownAway then shownAway:release() shownAway = nil end end");
+  shownAway->createLivingAvatar2(false, 3, 0);
+  EXPECT_EQ(evalString("#shown"), "2");
+  EXPECT_TRUE(shownWatched.expired());
 }
 
 }  // namespace
