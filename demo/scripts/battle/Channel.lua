@@ -98,8 +98,8 @@ end
 
 -- Every message the layer acts out; a shell made waits for the shooter's attack animation,
 -- which the stage ends at the next frame. The camera follows a shell from its making (when it
--- follows none yet), and each step of a shell's flight is noted in the turn ({frame, x, y},
--- the frame that shows the shell there).
+-- follows none yet), a monster's walk when it follows no shell, and each step of a shell's
+-- flight is noted in the turn ({frame, x, y}, the frame that shows the shell there).
 answers["gamemap.addMessage"] = function(v)
   battle:count("gamemap.addMessage")
   local m = v.message
@@ -113,6 +113,8 @@ answers["gamemap.addMessage"] = function(v)
     local flight = battle.turn.flight
     flight[#flight + 1] = {engine.Director:getInstance():getTotalFrames(), math.floor(track.x * 100 + 0.5) / 100,
                            math.floor(track.y * 100 + 0.5) / 100}
+  elseif t == BaseMessage.NPC_MOVE then
+    if battle.layer.m_cameraFallowBombId == -1 then battle.layer.m_camereaFlowLiving = m.m_MessageSenderID end
   elseif t == BaseMessage.NPC_BOMB_BOMB then
     Stage.exploded(battle, true)
   end
