@@ -255,6 +255,13 @@ void LabelBMFontMultiline::wrap() {
   bool lineOpen = false, wordOpen = false;
   // The first glyph after a line break opens neither word nor line: the next one does.
   bool afterLineFeed = false;
+  // A whitespace character ends the open word: the word goes into the result.
+  const auto endWord = [&] {
+    R += P;
+    P.clear();
+    wordOpen = false;
+    wordStart = -1;
+  };
   size_t steps = 0;
   size_t i = 0;
   while (i < S.size()) {
@@ -281,12 +288,7 @@ void LabelBMFontMultiline::wrap() {
     if (!glyph || !glyph->isVisible()) {
       // No glyph: kept in the text, with no room and no effect on the line.
       P.push_back(c);
-      if (isWhitespace(c)) {
-        R += P;
-        P.clear();
-        wordOpen = false;
-        wordStart = -1;
-      }
+      if (isWhitespace(c)) endWord();
       ++i;
       continue;
     }
@@ -301,10 +303,7 @@ void LabelBMFontMultiline::wrap() {
     afterLineFeed = false;
     if (isWhitespace(c)) {
       P.push_back(c);
-      R += P;
-      P.clear();
-      wordOpen = false;
-      wordStart = -1;
+      endWord();
       ++i;
       continue;
     }
